@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing the launcher needs,
+# and the page tests' npm packages. Safe to run again: apt-get and npm skip what is there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  # build
+  build-essential cmake pkg-config clang-format
+  libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # sanitizer and fuzzing toolchain
+  clang libclang-rt-14-dev
+  # headless display, screenshots and window inspection for end-to-end tests
+  xvfb xauth x11-utils xdotool imagemagick dbus-x11
+  # page tests
+  nodejs chromium
+  # content tools and checks
+  python3 python3-pil python3-fonttools webp file desktop-file-utils appstream
+  # fonts and icon themes WebKitGTK expects at run time
+  fonts-dejavu-core adwaita-icon-theme
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+# The machine's Node.js may come with its own npm; Debian's npm package would conflict with it.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
+if ((${#missing[@]})); then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "setup: these packages are missing and installing them needs root: ${missing[*]}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ -f tests/page/package.json ] && [ ! -d tests/page/node_modules/playwright-core ]; then
+  (cd tests/page && npm ci --no-audit --no-fund)
+fi
