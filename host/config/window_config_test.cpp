@@ -1,0 +1,113 @@
+#include "config/window_config.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "base/json_strict.h"
+
+namespace vellmoor {
+namespace {
+
+using nlohmann::json;
+
+Result<WindowConfig> read(const char* text) {
+  auto options = parse_json_strict(text);
+  if (!options) return Error{options.error()};
+  return read_window_config(*options);
+}
+
+TEST(WindowConfig, AnEmptyObjectGivesTheDefaults) {
+  auto config = read("{}");
+  ASSERT_TRUE(config.ok()) << config.error();
+  EXPECT_EQ(config->label, "main");
+  EXPECT_EQ(config->url, "index.html");
+  EXPECT_EQ(config->width, 800);
+  EXPECT_EQ(config->height, 600);
+  EXPECT_FALSE(config->center);
+  EXPECT_FALSE(config->min_width.has_value());
+  EXPECT_TRUE(config->resizable && config->decorations && config->focus && config->visible);
+  EXPECT_TRUE(config->shadow && config->general_autofill_enabled && config->allow_link_preview);
+  EXPECT_FALSE(config->fullscreen || config->incognito || config->always_on_top);
+  EXPECT_EQ(config->title_bar_style, "visible");
+  EXPECT_EQ(config->scroll_bar_style, ScrollBarStyle::Default);
+  EXPECT_FALSE(config->devtools.has_value());
+  EXPECT_FALSE(config->background_color.has_value());
+}
+
+TEST(WindowConfig, ReadsTheGameWindowOptionsInEitherSpelling) {
+  auto config = read(R"({"label": "game", "url": "https://vellmoor.example/play",
+      "title": "Vellmoor", "width": 1280, "height": 800, "min-width": 900,
+      "minHeight": 600, "center": true, "fullscreen": false,
+      "disable_input_accessory_view": true, "always-on-top": true})");
+  ASSERT_TRUE(config.ok()) << config.error();
+  EXPECT_EQ(config->label, "game");
+  EXPECT_EQ(config->url, "https://vellmoor.example/play");
+  EXPECT_EQ(config->width, 1280);
+  EXPECT_EQ(config->min_width, 900);
+  EXPECT_EQ(config->min_height, 600);
+  EXPECT_TRUE(config->center);
+  EXPECT_TRUE(config->always_on_top);
+  EXPECT_TRUE(config->disable_input_accessory_view);
+}
+
+TEST(WindowConfig, ReadsTheStructuredValues) {
+  auto config = read(R"({"backgroundColor": "#141210", "preventOverflow": {"width": 4, "height": 8},
+      "trafficLightPosition": {"x": 1, "y": 2}, "theme": "DARK", "backgroundThrottling": "suspend",
+      "scrollBarStyle": "fluentOverlay", "windowEffects": {"effects": []},
+      "dataStoreIdentifier": [0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,255], "devtools": null})");
+  ASSERT_TRUE(config.ok()) << config.error();
+  EXPECT_EQ(config->background_color, (Color{20, 18, 16, 255}));
+  EXPECT_EQ(config->prevent_overflow, PreventOverflow(Margin{4, 8}));
+  EXPECT_EQ(config->traffic_light_position, (Position{1, 2}));
+  EXPECT_TRUE(config->dark_theme());
+  EXPECT_EQ(config->background_throttling, BackgroundThrottling::Suspend);
+  EXPECT_EQ(config->scroll_bar_style, ScrollBarStyle::FluentOverlay);
+  EXPECT_EQ(config->window_effects, R"({"effects":[]})");
+  EXPECT_EQ((*config->data_store_identifier)[15], 255);
+  EXPECT_FALSE(config->devtools.has_value());
+  EXPECT_EQ(read(R"({"backgroundColor": [1, 2, 3, 4]})")->background_color, (Color{1, 2, 3, 4}));
+  EXPECT_FALSE(read(R"({"theme": "light"})")->dark_theme());
+}
+
+TEST(WindowConfig, RefusalsNameTheKey) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"colour": "red"})", "unknown key `colour`"},
+      {R"({"windowClassname": "a", "window-classname": "b"})", "unknown key `window-classname`"},
+      {R"({"minWidth": 1, "min-width": 2})", "duplicate key `minWidth` (also given as `min-width`)"},
+      {R"({"width": 1, "width": 2})", "duplicate key `width`"},
+      {R"({"width": "wide"})", "invalid type for key `width`: expected a number, found a text"},
+      {R"({"center": 1})", "invalid type for key `center`: expected a boolean, found a number"},
+      {R"({"label": null})", "invalid type for key `label`: expected a text, found null"},
+      {R"({"backgroundColor": [256, 0, 0]})",
+       "invalid type for key `backgroundColor`: expected a colour ([r, g, b], [r, g, b, a] or "
+       "\"#rrggbb[aa]\"), found an array"},
+      {R"({"scrollBarStyle": "thin"})",
+       "invalid type for key `scrollBarStyle`: expected one of \"default\", \"fluentOverlay\", "
+       "found a text"},
+      {"[]", "invalid type: expected an object of window options, found an array"},
+  };
+  for (const auto& [text, error] : cases) {
+    auto config = read(text);
+    ASSERT_FALSE(config.ok()) << text;
+    EXPECT_EQ(config.error(), error) << text;
+  }
+}
+
+TEST(WindowConfig, TheMainWindowDiffersFromTheDefaultsOnlyWhereItMust) {
+  WindowConfig main = main_window_config();
+  EXPECT_EQ(main.label, "main");
+  EXPECT_EQ(main.url, "index.html");
+  EXPECT_EQ(main.title, "Vellmoor Launcher");
+  EXPECT_EQ(main.width, 1180);
+  EXPECT_EQ(main.height, 740);
+  EXPECT_EQ(main.min_width, 900);
+  EXPECT_EQ(main.min_height, 600);
+  EXPECT_TRUE(main.center);
+  EXPECT_EQ(main.background_color, (Color{20, 18, 16, 255}));
+  EXPECT_TRUE(main.create && main.resizable && main.maximizable && main.closable);
+  EXPECT_FALSE(main.max_width.has_value());
+}
+
+}  // namespace
+}  // namespace vellmoor
