@@ -1,0 +1,269 @@
+// Vellmoor Launcher page script. It runs once, as an ordinary script at the end of the body,
+// so every element of the page exists by now. Nothing here lets a failure escape: the news
+// ends in a status text, Play in an alert, and links, storage and the version fail silently.
+
+const SITE = "https://vellmoor.example/";
+const GAME = SITE + "play";
+
+// The host injects its bridge before this script runs; in an ordinary browser there is none.
+const host = typeof __HOST__ === "undefined" ? null : __HOST__;
+
+const $ = (id) => document.getElementById(id);
+
+// Preferences live in local storage as JSON under one prefix. Storage may be missing, full
+// or hold text that is not JSON; a read then gives the default and a write is dropped.
+const store = {
+  prefix: "vellmoor.launcher.",
+  get(key, fallback) {
+    try {
+      const text = localStorage.getItem(this.prefix + key);
+      return text === null ? fallback : JSON.parse(text);
+    } catch {
+      return fallback;
+    }
+  },
+  set(key, value) {
+    try {
+      localStorage.setItem(this.prefix + key, JSON.stringify(value));
+    } catch {
+      // Nothing to tell the player: the choice just does not outlive the page.
+    }
+  },
+};
+
+// --- Links -------------------------------------------------------------------------------
+
+// The host refuses every other scheme itself; a browser would happily run a "javascript:"
+// address from the news document in a new tab of this origin, so preview mode refuses it too.
+const EXTERNAL_SCHEMES = ["https://", "http://", "mailto:", "tel:"];
+
+function openLink(url) {
+  try {
+    if (typeof host?.shell?.openExternal === "function") {
+      Promise.resolve(host.shell.openExternal(url)).catch(() => {});
+    } else if (EXTERNAL_SCHEMES.some((scheme) => url.startsWith(scheme))) {
+      window.open(url, "_blank", "noopener");
+    }
+  } catch {
+    // A refused or failed open leaves the page as it is.
+  }
+}
+
+// Every element that leads somewhere carries its address in data-link. Cancelling the click
+// here also keeps the host's own link interception (which runs later, on the window) away.
+document.addEventListener("click", (event) => {
+  const start = event.target instanceof Element ? event.target : event.target?.parentElement;
+  const linked = start?.closest("[data-link]");
+  if (!linked) return;
+  event.preventDefault();
+  openLink(linked.getAttribute("data-link"));
+});
+
+// --- News --------------------------------------------------------------------------------
+
+let online = false;
+
+// The website's live document, or the built-in copy when the website cannot be reached or
+// answers with an error status. A live answer that is not JSON is not a reason to fall back:
+// it fails the load.
+async function loadNews() {
+  let live = null;
+  try {
+    live = await fetch(SITE + "news.json", { cache: "no-store" });
+  } catch {
+    live = null;
+  }
+  if (live?.ok) {
+    online = true;
+    return live.json();
+  }
+  online = false;
+  const builtIn = await fetch("news.json");
+  return builtIn.json();
+}
+
+const DEFAULT_PICTURE = "img/vellmoor-town.webp";
+
+// Online, picture paths are the website's; offline, the same file name under img/.
+function picture(path) {
+  if (!path) return DEFAULT_PICTURE;
+  const text = String(path);
+  if (online) return SITE + text;
+  return "img/" + text.slice(text.lastIndexOf("/") + 1);
+}
+
+// A picture address as a CSS url() value. The address comes from the news document, so it is
+// escaped as a CSS string: a quote in it must not end the string and add values of its own.
+function cssUrl(address) {
+  const escaped = address.replace(/["\\\n\r\f]/g, (c) =>
+    c === '"' || c === "\\" ? "\\" + c : "\\" + c.charCodeAt(0).toString(16) + " ");
+  return 'url("' + escaped + '")';
+}
+
+const textOr = (value, fallback) => (value ? String(value) : fallback);
+
+// Fills the banner, the cards and the status line. Every text is set as text, never as
+// markup. A document of the wrong shape throws part-way; what was done by then stays.
+function render(news) {
+  $("featured-title").textContent = textOr(news.featuredTitle, "Vellmoor");
+  $("featured-summary").textContent = textOr(news.featuredSummary, "");
+  $("featured-tag").textContent = textOr(news.featuredTag, "News");
+  $("featured-art").style.backgroundImage = cssUrl(picture(news.featuredImage));
+  $("featured").classList.toggle("art-titled", Boolean(news.featuredArtHasTitle));
+  if (news.featuredUrl) $("featured").setAttribute("data-link", String(news.featuredUrl));
+
+  const cards = $("cards");
+  cards.replaceChildren();
+  const updates = news.updates || [];
+  if (!Array.isArray(updates)) throw new TypeError("updates is not a list");
+  for (const entry of updates) cards.append(card(entry));
+
+  $("status-dot").className = online ? "dot on" : "dot off";
+  $("status-text").textContent = online ? "Vellmoor is online" : "Offline: showing saved news";
+}
+
+function card(entry) {
+  const link = document.createElement("a");
+  link.className = "card";
+  link.href = "#";
+  link.setAttribute("data-link", textOr(entry.url, SITE));
+
+  const art = document.createElement("div");
+  art.className = "art";
+  art.style.backgroundImage = cssUrl(picture(entry.image));
+
+  const body = document.createElement("div");
+  body.className = "body";
+  body.append(
+    element("div", "cat", entry.category),
+    element("h3", "", entry.title),
+    element("div", "date", entry.date),
+  );
+  link.append(art, body);
+  return link;
+}
+
+function element(tag, className, value) {
+  const node = document.createElement(tag);
+  if (className) node.className = className;
+  node.textContent = textOr(value, "");
+  return node;
+}
+
+loadNews()
+  .then(render)
+  .catch(() => {
+    $("status-text").textContent = "Could not load the news";
+  });
+
+// --- Play --------------------------------------------------------------------------------
+
+const GAME_LABEL = "game";
+
+// Settles when the new window exists; fails with the error notification when it could not
+// be made. The bridge delivers exactly one of the two, so there is no time limit here.
+function created(handle) {
+  return new Promise((resolve, reject) => {
+    Promise.resolve(handle.once("created", resolve)).catch(reject);
+    Promise.resolve(handle.once("error", reject)).catch(reject);
+  });
+}
+
+// What follows the alert's fixed sentence: the error text of a notification, or the failure
+// itself (the host rejects with plain texts), or nothing.
+function failureText(failure) {
+  if (failure !== null && typeof failure === "object" && "payload" in failure) {
+    return failure.payload == null ? "" : String(failure.payload);
+  }
+  return failure == null ? "" : String(failure);
+}
+
+async function play() {
+  const button = $("play");
+  const fullscreen = $("display").value === "fullscreen";
+  button.disabled = true;
+  button.textContent = "Starting…";
+  try {
+    if (host?.windows) {
+      const existing = await host.windows.find(GAME_LABEL);
+      if (existing) {
+        // Already running: bring it forward as it is, and keep the launcher open.
+        await existing.focus();
+      } else {
+        const handle = host.windows.open(GAME_LABEL, {
+          url: GAME,
+          title: "Vellmoor",
+          width: 1280,
+          height: 800,
+          minWidth: 800,
+          minHeight: 480,
+          center: true,
+          fullscreen,
+        });
+        await created(handle);
+        // Read now, not at the click: a change in the settings dialog counts until here.
+        if (store.get("closeOnPlay", false) === true) await host.windows.current().close();
+      }
+    } else {
+      // Directly in the click, so the browser treats it as the player's own action.
+      window.open(GAME, "_blank");
+    }
+  } catch (failure) {
+    window.alert("The game window could not open. " + failureText(failure));
+  } finally {
+    button.disabled = false;
+    button.textContent = "Play";
+  }
+}
+
+$("play").addEventListener("click", play);
+$("characters").addEventListener("click", (event) => {
+  event.preventDefault();
+  play();
+});
+
+// --- Preferences, clock and version ------------------------------------------------------
+
+const display = $("display");
+if (store.get("rememberDisplay", true)) display.value = store.get("display", "window");
+display.addEventListener("change", () => {
+  if (store.get("rememberDisplay", true)) store.set("display", display.value);
+});
+
+const closeOnPlay = $("close-on-play");
+const rememberDisplay = $("remember-display");
+closeOnPlay.checked = Boolean(store.get("closeOnPlay", false));
+rememberDisplay.checked = Boolean(store.get("rememberDisplay", true));
+closeOnPlay.addEventListener("change", () => store.set("closeOnPlay", closeOnPlay.checked));
+rememberDisplay.addEventListener("change", () => store.set("rememberDisplay", rememberDisplay.checked));
+
+const settings = $("settings");
+$("open-settings").addEventListener("click", () => {
+  if (!settings.open) settings.showModal();
+});
+$("close-settings").addEventListener("click", () => settings.close());
+
+function tick() {
+  $("clock").textContent = new Date().toLocaleTimeString([], {
+    hour: "2-digit",
+    minute: "2-digit",
+    timeZoneName: "short",
+  });
+}
+tick();
+setInterval(tick, 20000);
+
+if (typeof host?.app?.version === "function") {
+  try {
+    Promise.resolve(host.app.version()).then(
+      (version) => {
+        $("version").textContent = "v" + version;
+      },
+      () => {},
+    );
+  } catch {
+    // No version line then.
+  }
+} else {
+  $("version").textContent = "preview";
+}
