@@ -16,7 +16,7 @@ packages=(
   # page tests
   nodejs chromium
   # content tools and checks
-  python3 python3-pil python3-fonttools webp file desktop-file-utils appstream
+  python3 python3-pil python3-numpy python3-fonttools webp file desktop-file-utils appstream
   # fonts and icon themes WebKitGTK expects at run time
   fonts-dejavu-core adwaita-icon-theme
 )
