@@ -12,7 +12,7 @@ packages=(
   # sanitizer and fuzzing toolchain
   clang libclang-rt-14-dev
   # headless display, screenshots and window inspection for end-to-end tests
-  xvfb xauth x11-utils xdotool imagemagick dbus-x11
+  xvfb xauth x11-utils python3-xlib
   # page tests
   nodejs chromium
   # content tools and checks

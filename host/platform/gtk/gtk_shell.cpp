@@ -1,0 +1,174 @@
+// The GTK web-view shell: the application and its event loop, the windows by label, and the
+// exit decision when the last one is gone.
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "base/url_origin.h"
+#include "base/worker_pool.h"
+#include "bridge/window_registry.h"
+#include "bridge/window_url.h"
+#include "config/package_info.h"
+#include "platform/gtk/main_thread.h"
+#include "platform/gtk/native_window.h"
+#include "platform/gtk/runtime_check.h"
+#include "platform/gtk/web_context.h"
+#include "platform/gtk/web_view.h"
+#include "platform/shell.h"
+
+namespace vellmoor::gtk {
+
+namespace {
+
+GdkPixbuf* decode_icon(const std::optional<std::string>& png) {
+  if (!png) return nullptr;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  if (!loader) return nullptr;
+  GdkPixbuf* icon = nullptr;
+  if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png->data()), png->size(),
+                              nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    icon = gdk_pixbuf_loader_get_pixbuf(loader);
+    if (icon) g_object_ref(icon);
+  }
+  g_object_unref(loader);
+  return icon;  // a missing or broken icon leaves the windows without one
+}
+
+class GtkShell final : public Shell {
+ public:
+  GtkShell(const AppContext& context, WorkerPool& pool)
+      : m_context(context), m_pool(pool), m_icon(decode_icon(context.icon_png)) {
+    init_web_contexts(*context.assets, pool);
+    m_app = gtk_application_new(std::string(package::kAppId).c_str(), G_APPLICATION_NON_UNIQUE);
+    g_signal_connect(m_app, "activate", G_CALLBACK(+[](GApplication*, gpointer self) {
+                       static_cast<GtkShell*>(self)->on_ready();
+                     }),
+                     this);
+  }
+
+  int run() override {
+    // The session may ask the launcher to end: close the windows the normal way, so the web
+    // views write their storage, and end with status 0.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+      g_unix_signal_add(signal, +[](gpointer self) -> gboolean {
+        static_cast<GtkShell*>(self)->close_all();
+        return G_SOURCE_CONTINUE;
+      }, this);
+    g_application_run(G_APPLICATION(m_app), 0, nullptr);
+    return m_status;
+  }
+
+ private:
+  struct DestroyNote {
+    GtkShell* shell;
+    std::string label;
+  };
+
+  struct NativeWindow {
+    GtkWindow* window;
+    WebKitWebView* view;
+  };
+
+  void on_ready() {
+    // Until the last window is destroyed the application stays, whatever GTK thinks of it.
+    g_application_hold(G_APPLICATION(m_app));
+    for (const WindowConfig& config : m_context.windows) {
+      if (!config.create) continue;
+      if (Status made = create_configured(config); !made) {
+        std::fprintf(stderr, "Failed to setup app: %s\n", made.error().c_str());
+        fail(101);
+        return;
+      }
+    }
+  }
+
+  Status create_configured(const WindowConfig& config) {
+    if (Status registered = m_registry.try_register(config.label); !registered) return registered;
+    auto url = resolve_window_url(config.url);
+    if (!url) {
+      m_registry.remove(config.label);
+      return Error{url.error()};
+    }
+    return open_window(config, *url);
+  }
+
+  // Makes the native window and its web view for a registered label; main thread only.
+  Status open_window(const WindowConfig& config, const std::string& url) {
+    if (!m_runtime_checked) {
+      if (Status runtime = check_web_runtime(); !runtime) {
+        m_registry.remove(config.label);
+        return runtime;
+      }
+      m_runtime_checked = true;
+    }
+    PageWiring wiring;
+    wiring.channel_name = "vellmoor";
+    wiring.on_message = [](WebKitWebView*, std::string) {};
+    WebKitWebView* view = make_web_view(config, url_origin(url), wiring);
+    GtkWindow* window = make_native_window(config, GTK_WIDGET(view), m_icon);
+    gtk_application_add_window(m_app, window);
+    m_windows[config.label] = NativeWindow{window, view};
+    g_signal_connect_data(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                            auto* note = static_cast<DestroyNote*>(data);
+                            note->shell->on_destroyed(note->label);
+                          }),
+                          new DestroyNote{this, config.label},
+                          [](gpointer data, GClosure*) { delete static_cast<DestroyNote*>(data); },
+                          GConnectFlags(0));
+    webkit_web_view_load_uri(view, url.c_str());
+    show_native_window(window, config);
+    return ok_status();
+  }
+
+  // The exit decision: the process goes on while any window is left.
+  void on_destroyed(const std::string& label) {
+    m_windows.erase(label);
+    auto removal = m_registry.remove(label);
+    if (!removal.removed || removal.remaining > 0) return;
+    g_application_release(G_APPLICATION(m_app));
+    g_application_quit(G_APPLICATION(m_app));
+  }
+
+  void close_all() {
+    std::vector<GtkWindow*> windows;
+    for (auto& [label, native] : m_windows) windows.push_back(native.window);
+    for (GtkWindow* window : windows) gtk_widget_destroy(GTK_WIDGET(window));
+  }
+
+  void fail(int status) {
+    m_status = status;
+    g_application_quit(G_APPLICATION(m_app));
+  }
+
+  const AppContext& m_context;
+  WorkerPool& m_pool;
+  GdkPixbuf* m_icon;
+  GtkApplication* m_app = nullptr;
+  WindowRegistry m_registry;
+  std::map<std::string, NativeWindow> m_windows;
+  bool m_runtime_checked = false;
+  int m_status = 0;
+};
+
+}  // namespace
+
+}  // namespace vellmoor::gtk
+
+namespace vellmoor {
+
+Result<std::unique_ptr<Shell>> build_shell(const AppContext& context, WorkerPool& pool) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    const char* display = g_getenv("DISPLAY");
+    return Error{std::string("failed to initialize GTK: cannot open display ") +
+                 (display && *display ? display : "(DISPLAY is not set)")};
+  }
+  return std::unique_ptr<Shell>(std::make_unique<gtk::GtkShell>(context, pool));
+}
+
+}  // namespace vellmoor

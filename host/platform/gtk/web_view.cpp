@@ -1,0 +1,75 @@
+#include "platform/gtk/web_view.h"
+
+#include "platform/gtk/web_context.h"
+
+namespace vellmoor::gtk {
+
+namespace {
+
+void apply_settings(WebKitWebView* view, const WindowConfig& config) {
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
+  webkit_settings_set_enable_developer_extras(settings, config.devtools.value_or(false));
+  webkit_settings_set_enable_javascript(settings, !config.javascript_disabled);
+  webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  if (config.user_agent) webkit_settings_set_user_agent(settings, config.user_agent->c_str());
+  if (config.transparent) {
+    GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(view, &clear);
+  } else if (config.background_color) {
+    const Color& c = *config.background_color;
+    GdkRGBA rgba{c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0};
+    webkit_web_view_set_background_color(view, &rgba);
+  }
+}
+
+struct Channel {
+  std::function<void(WebKitWebView*, std::string)> on_message;
+  WebKitWebView* view;
+};
+
+void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  auto* channel = static_cast<Channel*>(data);
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  // The bridge sends a JSON text; anything else a page posts is turned into one and left to
+  // the bridge to refuse.
+  gchar* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
+  std::string message = text ? text : "";
+  g_free(text);
+  channel->on_message(channel->view, std::move(message));
+}
+
+}  // namespace
+
+WebKitWebView* make_web_view(const WindowConfig& config, const std::string& window_origin,
+                             const PageWiring& wiring) {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  WebKitUserScript* script = webkit_user_script_new(
+      wiring.scripts.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
+                                            web_context_for(config), "user-content-manager",
+                                            content, nullptr));
+  g_object_unref(content);
+  apply_settings(view, config);
+  set_window_origin(view, window_origin);
+
+  auto* channel = new Channel{wiring.on_message, view};
+  std::string signal = "script-message-received::" + wiring.channel_name;
+  g_signal_connect_data(content, signal.c_str(), G_CALLBACK(on_script_message), channel,
+                        [](gpointer data, GClosure*) { delete static_cast<Channel*>(data); },
+                        GConnectFlags(0));
+  webkit_user_content_manager_register_script_message_handler(content,
+                                                              wiring.channel_name.c_str());
+  return view;
+}
+
+void run_page_script(WebKitWebView* view, const std::string& script) {
+  webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()),
+                                      nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace vellmoor::gtk

@@ -1,0 +1,87 @@
+"""The real launcher under a private X server: its main window, its page and its exits."""
+import os
+import tempfile
+import time
+import unittest
+
+from launcher import Launcher
+from x11 import SCREEN_HEIGHT, SCREEN_WIDTH, Xvfb
+
+ARTIFACTS = os.environ.get("VELLMOOR_ARTIFACTS", tempfile.gettempdir())
+BACKGROUND = (20, 18, 16)
+
+
+def wait_until(condition, timeout=30, step=0.2):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(step)
+    return condition()
+
+
+class MainWindow(unittest.TestCase):
+    def setUp(self):
+        self.x = Xvfb()
+        self.addCleanup(self.x.close)
+
+    def start(self, **kwargs):
+        launcher = Launcher(self.x.name, **kwargs)
+        self.addCleanup(launcher.stop)
+        return launcher
+
+    def test_opens_centred_paints_the_page_and_exits_0_when_closed(self):
+        launcher = self.start()
+        window = self.x.wait_for_window("Vellmoor Launcher")
+        x, y, width, height = self.x.geometry(window)
+        self.assertEqual((width, height), (1180, 740))
+        # No window manager here, so no frame: the content is centred on the whole screen.
+        self.assertEqual((x, y), ((SCREEN_WIDTH - 1180) // 2, (SCREEN_HEIGHT - 740) // 2))
+
+        def painted():
+            shot = self.x.screenshot((x, y, width, height))
+            colours = shot.getcolors(1 << 20) or []
+            return shot if len(colours) > 50 else None
+
+        shot = wait_until(painted)
+        self.assertIsNotNone(shot, "the page never painted more than a flat background")
+        shot.save(os.path.join(ARTIFACTS, "main-window.png"))
+
+        self.x.request_close(window)
+        status, err = launcher.wait()
+        self.assertEqual(status, 0, err)
+
+    def test_background_is_the_page_colour_before_it_paints(self):
+        # With scripts and pictures still loading, whatever shows is the dark background,
+        # never a white flash.
+        launcher = self.start()
+        window = self.x.wait_for_window("Vellmoor Launcher")
+        x, y, width, height = self.x.geometry(window)
+        corner = self.x.screenshot((x + width - 4, y + height - 4, 2, 2)).getpixel((0, 0))
+        self.assertNotEqual(corner, (255, 255, 255))
+        self.x.request_close(window)
+        self.assertEqual(launcher.wait()[0], 0)
+
+    def test_without_a_display_start_up_fails_with_101(self):
+        launcher = Launcher(None)
+        self.addCleanup(launcher.stop)
+        status, err = launcher.wait()
+        self.assertEqual(status, 101)
+        self.assertTrue(err.startswith("error while running the Vellmoor Launcher: "), err)
+
+    def test_a_missing_web_runtime_shows_the_dialog_then_fails_with_101(self):
+        empty = tempfile.mkdtemp(prefix="no-webkit-")
+        launcher = self.start(env={"WEBKIT_EXEC_PATH": empty})
+        dialog = self.x.wait_for_window("Error")
+        self.assertTrue(launcher.running_after(0.5), "the dialog must wait for the player")
+        self.x.request_close(dialog)
+        status, err = launcher.wait()
+        self.assertEqual(status, 101)
+        self.assertIn("Failed to setup app: runtime error: Could not find the webview runtime, "
+                      "make sure it is installed", err)
+        self.assertNotIn("Vellmoor Launcher", [title for title, _ in self.x.windows()])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets everything up, builds everything and runs every test: unit tests, end-to-end tests of
+# the real executable under Xvfb, page tests in Chromium and the content checks.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)"
+ctest --test-dir build --output-on-failure -j2
