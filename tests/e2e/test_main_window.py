@@ -44,8 +44,12 @@ class MainWindow(unittest.TestCase):
             colours = shot.getcolors(1 << 20) or []
             return shot if len(colours) > 50 else None
 
-        shot = wait_until(painted)
-        self.assertIsNotNone(shot, "the page never painted more than a flat background")
+        self.assertIsNotNone(wait_until(painted), "the page never painted")
+        # And it stays painted once the page has settled: a renderer that draws nothing into
+        # the window would leave a flat toolkit grey here.
+        time.sleep(3)
+        shot = painted()
+        self.assertIsNotNone(shot, "the page was painted, then the window went blank")
         shot.save(os.path.join(ARTIFACTS, "main-window.png"))
 
         self.x.request_close(window)

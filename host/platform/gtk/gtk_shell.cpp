@@ -19,6 +19,7 @@
 #include "platform/gtk/runtime_check.h"
 #include "platform/gtk/web_context.h"
 #include "platform/gtk/web_view.h"
+#include "platform/gtk/workarounds.h"
 #include "platform/shell.h"
 
 namespace vellmoor::gtk {
@@ -44,6 +45,7 @@ class GtkShell final : public Shell {
  public:
   GtkShell(const AppContext& context, WorkerPool& pool)
       : m_context(context), m_pool(pool), m_icon(decode_icon(context.icon_png)) {
+    workarounds::use_a_renderer_that_draws();
     init_web_contexts(*context.assets, pool);
     m_app = gtk_application_new(std::string(package::kAppId).c_str(), G_APPLICATION_NON_UNIQUE);
     g_signal_connect(m_app, "activate", G_CALLBACK(+[](GApplication*, gpointer self) {
