@@ -6,11 +6,15 @@
 
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 #include <map>
 #include <string>
 
 #include "base/url_origin.h"
 #include "base/worker_pool.h"
+#include "bridge/bridge.h"
+#include "bridge/host_actions.h"
+#include "bridge/page_scripts.h"
 #include "bridge/window_registry.h"
 #include "bridge/window_url.h"
 #include "config/package_info.h"
@@ -41,10 +45,24 @@ GdkPixbuf* decode_icon(const std::optional<std::string>& png) {
   return icon;  // a missing or broken icon leaves the windows without one
 }
 
-class GtkShell final : public Shell {
+// Answers go to the web view that asked, if it is still there when they come.
+using ViewRef = std::shared_ptr<GWeakRef>;
+
+ViewRef weak_view(WebKitWebView* view) {
+  auto* ref = new GWeakRef;
+  g_weak_ref_init(ref, view);
+  return ViewRef(ref, [](GWeakRef* ref) {
+    g_weak_ref_clear(ref);
+    delete ref;
+  });
+}
+
+class GtkShell final : public Shell, public HostActions {
  public:
   GtkShell(const AppContext& context, WorkerPool& pool)
-      : m_context(context), m_pool(pool), m_icon(decode_icon(context.icon_png)) {
+      : m_context(context),
+        m_icon(decode_icon(context.icon_png)),
+        m_bridge(context.run_key, m_registry, *this, pool, std::cerr) {
     workarounds::use_a_renderer_that_draws();
     init_web_contexts(*context.assets, pool);
     m_app = gtk_application_new(std::string(package::kAppId).c_str(), G_APPLICATION_NON_UNIQUE);
@@ -110,8 +128,12 @@ class GtkShell final : public Shell {
       m_runtime_checked = true;
     }
     PageWiring wiring;
-    wiring.channel_name = "vellmoor";
-    wiring.on_message = [](WebKitWebView*, std::string) {};
+    wiring.scripts = bridge_script(m_context.run_key, config.label) + "\n" +
+                     std::string(link_interception_script());
+    wiring.channel_name = kBridgeHandlerName;
+    wiring.on_message = [this, label = config.label](WebKitWebView* view, std::string message) {
+      on_bridge_message(view, label, message);
+    };
     WebKitWebView* view = make_web_view(config, url_origin(url), wiring);
     GtkWindow* window = make_native_window(config, GTK_WIDGET(view), m_icon);
     gtk_application_add_window(m_app, window);
@@ -126,6 +148,55 @@ class GtkShell final : public Shell {
     webkit_web_view_load_uri(view, url.c_str());
     show_native_window(window, config);
     return ok_status();
+  }
+
+  // The sender's URL comes from its web view, never from the message.
+  void on_bridge_message(WebKitWebView* view, const std::string& label, const std::string& text) {
+    const gchar* uri = webkit_web_view_get_uri(view);
+    Caller caller{label, label, uri ? uri : ""};
+    m_bridge.handle_message(text, caller,
+                            [view = weak_view(view)](const Continuation& continuation,
+                                                     Result<nlohmann::json> answer) {
+                              std::string script = answer_script(continuation, answer);
+                              run_on_main([view, script = std::move(script)] {
+                                auto* alive = static_cast<WebKitWebView*>(g_weak_ref_get(view.get()));
+                                if (!alive) return;
+                                run_page_script(alive, script);
+                                g_object_unref(alive);
+                              });
+                            });
+  }
+
+  // HostActions: called from worker threads; the windows are touched on the main thread only.
+
+  void create_window(const WindowConfig& config, std::string url) override {
+    run_on_main([this, config, url = std::move(url)] {
+      if (Status made = open_window(config, url); !made)
+        std::fprintf(stderr, "window `%s` could not be made: %s\n", config.label.c_str(),
+                     made.error().c_str());
+    });
+  }
+
+  void focus_window(const std::string& label) override {
+    run_on_main_and_wait([this, &label] {
+      if (auto found = m_windows.find(label); found != m_windows.end())
+        focus_native_window(found->second.window);
+    });
+  }
+
+  void close_window(const std::string& label) override {
+    run_on_main([this, label] {
+      if (auto found = m_windows.find(label); found != m_windows.end())
+        gtk_window_close(found->second.window);
+    });
+  }
+
+  Status open_url(const std::string& url) override {
+    GError* error = nullptr;
+    if (g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) return ok_status();
+    std::string text = error ? error->message : "the system could not open the address";
+    g_clear_error(&error);
+    return Error{text};
   }
 
   // The exit decision: the process goes on while any window is left.
@@ -149,10 +220,10 @@ class GtkShell final : public Shell {
   }
 
   const AppContext& m_context;
-  WorkerPool& m_pool;
   GdkPixbuf* m_icon;
   GtkApplication* m_app = nullptr;
   WindowRegistry m_registry;
+  Bridge m_bridge;
   std::map<std::string, NativeWindow> m_windows;
   bool m_runtime_checked = false;
   int m_status = 0;
