@@ -25,19 +25,57 @@ class Launcher:
         if display:
             environment["DISPLAY"] = display
         environment.update(env or {})
-        self.process = subprocess.Popen([executable or LAUNCHER, "--ignored-argument"],
-                                        env=environment, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE, text=True)
+        self.environment = environment
+        # A file, not a pipe: a launcher that writes much to stderr must never block on it.
+        self.stderr_path = os.path.join(self.home, "stderr.txt")
+        with open(self.stderr_path, "w") as stderr:
+            self.process = subprocess.Popen([executable or LAUNCHER, "--ignored-argument"],
+                                            env=environment, stdout=subprocess.DEVNULL,
+                                            stderr=stderr)
+
+    def stderr(self):
+        with open(self.stderr_path, encoding="utf-8", errors="replace") as file:
+            return file.read()
 
     def wait(self, timeout=30):
-        out, err = self.process.communicate(timeout=timeout)
-        return self.process.returncode, err
+        self.process.wait(timeout=timeout)
+        return self.process.returncode, self.stderr()
+
+    def rss_kib(self):
+        with open(f"/proc/{self.process.pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+        return 0
 
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
-            self.process.communicate()
+            self.process.wait()
 
     def running_after(self, seconds):
         time.sleep(seconds)
         return self.process.poll() is None
+
+
+def install_url_recorder(home):
+    """Makes a stand-in browser the default handler for http and https in the launcher's
+    private XDG folders; it writes each address it is given, one a line, to a file."""
+    opened = os.path.join(home, "opened.txt")
+    open(opened, "w").close()
+    recorder = os.path.join(home, "record-url")
+    with open(recorder, "w") as file:
+        file.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> {opened}\n')
+    os.chmod(recorder, 0o755)
+    applications = os.path.join(home, "data", "applications")
+    os.makedirs(applications, exist_ok=True)
+    with open(os.path.join(applications, "test-browser.desktop"), "w") as file:
+        file.write("[Desktop Entry]\nType=Application\nName=Test browser\n"
+                   f"Exec={recorder} %u\n"
+                   "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n")
+    os.makedirs(os.path.join(home, "config"), exist_ok=True)
+    with open(os.path.join(home, "config", "mimeapps.list"), "w") as file:
+        file.write("[Default Applications]\n"
+                   "x-scheme-handler/http=test-browser.desktop\n"
+                   "x-scheme-handler/https=test-browser.desktop\n")
+    return opened

@@ -1,0 +1,91 @@
+// A minimal page for the host's injected scripts: a fresh script realm whose global is the
+// window, with the WebKit message handler, crypto, timers and URL a real page has. The scripts
+// and the answer scripts come from page_scripts_tool, exactly as the host makes them.
+import { execFileSync } from "node:child_process";
+import { webcrypto } from "node:crypto";
+import vm from "node:vm";
+
+const tool = process.env.VELLMOOR_PAGE_SCRIPTS_TOOL;
+if (!tool) {
+  throw new Error(
+    "set VELLMOOR_PAGE_SCRIPTS_TOOL to the built page_scripts_tool (ctest does this), e.g. " +
+      "build-bridge/host/bridge/page_scripts_tool",
+  );
+}
+
+function runTool(...args) {
+  return execFileSync(tool, args, { encoding: "utf8" });
+}
+
+export const HANDLER = "vellmoorBridge";
+
+export function makePage({ key = "Kk7!x.Q:z=^f(0)[a]{b}", label = "main" } = {}) {
+  const posted = [];
+  const listeners = [];
+  const window = {
+    webkit: {
+      messageHandlers: {
+        [HANDLER]: {
+          postMessage(text) {
+            posted.push(text);
+          },
+        },
+      },
+    },
+    crypto: webcrypto,
+    setTimeout,
+    URL,
+    addEventListener(type, listener, capture) {
+      listeners.push({ type, listener, capture });
+    },
+  };
+  window.window = window;
+  const realm = vm.createContext(window);
+  vm.runInContext(runTool("bridge", key, label), realm);
+  vm.runInContext(runTool("links"), realm);
+
+  return {
+    window,
+    key,
+    posted,
+    listeners,
+    run(code) {
+      return vm.runInContext(code, realm);
+    },
+    // The calls the page has posted so far, decoded.
+    calls() {
+      return posted.map((text) => JSON.parse(text));
+    },
+    lastCall() {
+      return JSON.parse(posted[posted.length - 1]);
+    },
+    resolve(call, value) {
+      vm.runInContext(
+        runTool("answer", String(call.resolve), String(call.reject), "ok", JSON.stringify(value)),
+        realm,
+      );
+    },
+    reject(call, text) {
+      vm.runInContext(
+        runTool("answer", String(call.resolve), String(call.reject), "error", JSON.stringify(text)),
+        realm,
+      );
+    },
+    click(event) {
+      for (const { type, listener } of listeners) if (type === "click") listener(event);
+    },
+  };
+}
+
+// Settles to "pending" when the promise has not settled after the queued jobs have run.
+export async function state(promise) {
+  const pending = {};
+  const result = await Promise.race([
+    Promise.resolve(promise).then(
+      (value) => ({ value }),
+      (reason) => ({ reason }),
+    ),
+    new Promise((resolve) => setTimeout(() => resolve(pending), 10)),
+  ]);
+  return result === pending ? "pending" : result;
+}

@@ -1,0 +1,113 @@
+"""A loopback stand-in for the game website: it serves the "play" page and remote-controls
+the test pages of the launcher's windows, which poll it for script to run."""
+import itertools
+import json
+import os
+import queue
+import threading
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import parse_qs, urlparse
+
+CONTROL_JS = os.path.join(os.path.dirname(__file__), "..", "fixtures", "remote_control",
+                          "control.js")
+DEFAULT_SITE = "https://vellmoor.example/"
+
+
+class GameSite:
+    def __init__(self, port):
+        self.site = f"http://127.0.0.1:{port}/"
+        self.jobs = {}  # page name -> queue of jobs
+        self.results = {}  # job id -> queue holding its outcome
+        self.seen_pages = set()
+        self.lock = threading.Lock()
+        self.ids = itertools.count(1)
+        site = self
+
+        class Handler(BaseHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+            def handle(self):
+                # A page that goes away mid-request (its window closed) is no error here.
+                try:
+                    super().handle()
+                except (BrokenPipeError, ConnectionResetError):
+                    pass
+
+            def send(self, status, body=b"", kind="text/plain"):
+                self.send_response(status)
+                self.send_header("Access-Control-Allow-Origin", "*")
+                self.send_header("Cache-Control", "no-store")
+                self.send_header("Content-Type", kind)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def do_OPTIONS(self):
+                self.send(204)
+
+            def do_GET(self):
+                url = urlparse(self.path)
+                if url.path == "/play":
+                    with open(CONTROL_JS, encoding="utf-8") as file:
+                        script = file.read().replace(DEFAULT_SITE, site.site)
+                    page = ("<!doctype html><html><head><meta charset='utf-8'><title>Game</title>"
+                            f"</head><body><p>The game.</p><script>{script}</script></body></html>")
+                    self.send(200, page.encode(), "text/html; charset=utf-8")
+                elif url.path == "/next":
+                    name = parse_qs(url.query).get("page", [""])[0]
+                    with site.lock:
+                        site.seen_pages.add(name)
+                    try:
+                        job = site._queue(name).get(timeout=2)
+                    except queue.Empty:
+                        self.send(204)
+                        return
+                    self.send(200, json.dumps(job).encode(), "application/json")
+                else:
+                    self.send(404, b"not found")
+
+            def do_POST(self):
+                length = int(self.headers.get("Content-Length", 0))
+                outcome = json.loads(self.rfile.read(length) or b"{}")
+                with site.lock:
+                    waiting = site.results.get(outcome.get("id"))
+                if waiting:
+                    waiting.put(outcome)
+                self.send(204)
+
+        self.server = ThreadingHTTPServer(("127.0.0.1", port), Handler)
+        self.server.daemon_threads = True
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def _queue(self, name):
+        with self.lock:
+            return self.jobs.setdefault(name, queue.Queue())
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+    def run(self, page, code, timeout=20):
+        """Runs `code` as the body of an async function in the page of the window labelled
+        `page`; gives back what it returned, or raises PageError with what it threw."""
+        job_id = next(self.ids)
+        waiting = queue.Queue()
+        with self.lock:
+            self.results[job_id] = waiting
+        self._queue(page).put({"id": job_id, "code": code})
+        try:
+            outcome = waiting.get(timeout=timeout)
+        except queue.Empty:
+            raise AssertionError(f"the {page} page did not answer within {timeout} s: {code}")
+        finally:
+            with self.lock:
+                del self.results[job_id]
+        if "error" in outcome:
+            raise PageError(outcome["error"])
+        return outcome.get("value")
+
+
+class PageError(Exception):
+    pass

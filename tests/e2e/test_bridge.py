@@ -1,0 +1,196 @@
+"""The bridge in the real host: the launcher page's calls, the refusals every other page gets,
+the game window, and links handed to the system."""
+import os
+import tempfile
+import time
+import unittest
+
+from game_site import GameSite, PageError
+from launcher import Launcher, install_url_recorder
+from x11 import SCREEN_HEIGHT, SCREEN_WIDTH, Xvfb
+
+EXECUTABLE = os.environ.get("VELLMOOR_REMOTE_CONTROL_LAUNCHER")
+PORT = int(os.environ.get("VELLMOOR_TEST_SITE_PORT", "38517"))
+
+OPEN_GAME = """
+const options = %s;
+const handle = __HOST__.windows.open("game", options);
+return await new Promise((done) => {
+  handle.once("created", (record) => done({event: record.event, id: record.id}));
+  handle.once("error", (record) => done({event: record.event, payload: record.payload}));
+});
+"""
+
+GAME_OPTIONS = ('{url: SITE + "play", title: "Vellmoor", width: 1280, height: 800, '
+                'minWidth: 900, minHeight: 600, center: true, fullscreen: %s}')
+
+
+def settle(expression):
+    """Script that reports how a promise settled, without letting a rejection escape."""
+    return (f"try {{ return {{resolved: await ({expression})}}; }}"
+            f" catch (error) {{ return {{rejected: error, type: typeof error}}; }}")
+
+
+def rejected(text):
+    return {"rejected": text, "type": "string"}
+
+
+@unittest.skipUnless(EXECUTABLE, "needs the remote-controlled launcher build")
+class Bridge(unittest.TestCase):
+    def setUp(self):
+        self.x = Xvfb()
+        self.addCleanup(self.x.close)
+        self.site = GameSite(PORT)
+        self.addCleanup(self.site.close)
+        home = tempfile.mkdtemp(prefix="vellmoor-home-")
+        self.opened = install_url_recorder(home)
+        self.launcher = Launcher(self.x.name, home=home, executable=EXECUTABLE)
+        self.addCleanup(self.launcher.stop)
+        self.main_window = self.x.wait_for_window("Vellmoor Launcher")
+
+    def main(self, code):
+        return self.site.run("main", code)
+
+    def game(self, code):
+        return self.site.run("game", code)
+
+    def open_game(self, fullscreen=False):
+        return self.main(OPEN_GAME % (GAME_OPTIONS % ("true" if fullscreen else "false")))
+
+    def opened_urls(self):
+        with open(self.opened) as file:
+            return file.read().splitlines()
+
+    def test_the_launcher_page_calls_the_host_and_gets_plain_text_refusals(self):
+        self.assertEqual(self.main(settle("__HOST__.app.version()")), {"resolved": "1.0.0"})
+        # Two calls at once each settle with their own answer.
+        self.assertEqual(
+            self.main("return await Promise.all([__HOST__.app.version(), "
+                      "__HOST__.windows.find('game'), __HOST__.windows.find('main')"
+                      ".then((handle) => handle.label)]);"),
+            ["1.0.0", None, "main"])
+        self.assertEqual(self.main(OPEN_GAME % '{colour: "red"}'), {
+            "event": "error",
+            "payload": "invalid args `options` for command `window_create`: unknown key `colour`"})
+        self.assertEqual(self.main(OPEN_GAME.replace('"game"', '"my game"') % "{}"), {
+            "event": "error",
+            "payload": "runtime error: Window labels must only include alphanumeric "
+                       "characters, `-`, `/`, `:` and `_`."})
+        self.assertEqual(self.main(OPEN_GAME % '{url: "data:text/html,hi"}')["event"], "error")
+        # A handle outlives its window; its calls then fail.
+        self.assertEqual(self.main("""
+const handle = __HOST__.windows.open("temp", {visible: false, url: "about:blank"});
+await new Promise((done) => handle.once("created", done));
+await handle.close();
+while (await __HOST__.windows.find("temp")) await new Promise((done) => setTimeout(done, 50));
+const outcomes = [];
+for (const operation of ["focus", "close"]) {
+  outcomes.push(await handle[operation]().then(() => "resolved", (error) => error));
+}
+return outcomes;"""), ["window not found", "window not found"])
+        self.assertEqual(self.main(settle("__HOST__.shell.openExternal('javascript:alert(1)')")),
+                         rejected("Not allowed to open url javascript:alert(1)"))
+        self.assertEqual(self.main(settle("__HOST__.shell.openExternal('HTTPS://vellmoor.test/')")),
+                         rejected("Not allowed to open url HTTPS://vellmoor.test/"))
+        self.assertEqual(self.main(settle("__HOST__.shell.openExternal('https://vellmoor.test/a?b')")),
+                         {})  # resolves with undefined, which JSON leaves out
+        deadline = time.time() + 10
+        while time.time() < deadline and not self.opened_urls():
+            time.sleep(0.1)
+        self.assertEqual(self.opened_urls(), ["https://vellmoor.test/a?b"])
+
+    def test_a_wrong_run_key_gets_no_answer_and_the_page_goes_on(self):
+        forged = ('window.webkit.messageHandlers.vellmoorBridge.postMessage(JSON.stringify('
+                  '{command: "app_version", args: {}, key: "0123456789abcdefghij", '
+                  'resolve: 1, reject: 2})); return true;')
+        self.assertTrue(self.main(forged))
+        self.assertEqual(self.main(settle("__HOST__.app.version()")), {"resolved": "1.0.0"})
+        err = self.launcher.stderr()
+        self.assertIn("dropped", err)
+        self.assertNotIn("0123456789abcdefghij", err)
+
+    def test_the_game_window_opens_centred_and_every_call_from_it_is_refused(self):
+        self.assertEqual(self.open_game(), {"event": "created", "id": -1})
+        window = self.x.wait_for_window("Vellmoor")
+        # No window manager draws a frame here, so the content is centred on the screen.
+        self.assertEqual(self.x.geometry(window),
+                         ((SCREEN_WIDTH - 1280) // 2, (SCREEN_HEIGHT - 800) // 2, 1280, 800))
+        self.assertEqual(self.main("return (await __HOST__.windows.find('game')).label;"), "game")
+        self.assertEqual(self.open_game(), {
+            "event": "error", "payload": "a webview with label `game` already exists"})
+
+        self.assertEqual(self.game("return typeof __HOST__;"), "object")
+        self.assertEqual(self.game(settle("__HOST__.app.version()")),
+                         rejected("Command app_version not allowed by ACL"))
+        self.assertEqual(self.game(settle("__HOST__.windows.find('main')")),
+                         rejected("Command window_list not allowed by ACL"))
+        self.assertEqual(self.game(settle("__HOST__.shell.openExternal('https://a.test/')")),
+                         rejected("Command open_external not allowed by ACL"))
+        # A new-tab link in the game page is cancelled, and nothing opens.
+        click = """
+const link = document.createElement("a");
+link.href = "https://vellmoor.test/news";
+link.target = "_blank";
+link.textContent = "news";
+document.body.append(link);
+const event = new MouseEvent("click", {bubbles: true, cancelable: true, button: 0});
+return link.dispatchEvent(event);
+"""
+        self.assertFalse(self.game(click), "the click was not cancelled")
+        time.sleep(1)
+        self.assertEqual(self.opened_urls(), [])
+        self.assertEqual(sorted(title for title, _ in self.x.windows()),
+                         ["Vellmoor", "Vellmoor Launcher"])
+
+        # The launcher closes its own window; the game goes on, and closing it ends the run.
+        self.main("__HOST__.windows.current().close(); return null;")
+        deadline = time.time() + 10
+        while time.time() < deadline and "Vellmoor Launcher" in [t for t, _ in self.x.windows()]:
+            time.sleep(0.1)
+        self.assertEqual([title for title, _ in self.x.windows()], ["Vellmoor"])
+        self.assertTrue(self.launcher.running_after(1))
+        self.x.request_close(window)
+        status, err = self.launcher.wait()
+        self.assertEqual(status, 0, err)
+
+    def test_a_fullscreen_game_window_covers_the_monitor(self):
+        self.assertEqual(self.open_game(fullscreen=True)["event"], "created")
+        window = self.x.wait_for_window("Vellmoor")
+        deadline = time.time() + 10
+        while time.time() < deadline and self.x.geometry(window) != (0, 0, SCREEN_WIDTH,
+                                                                      SCREEN_HEIGHT):
+            time.sleep(0.1)
+        self.assertEqual(self.x.geometry(window), (0, 0, SCREEN_WIDTH, SCREEN_HEIGHT))
+
+    def test_a_storm_of_refused_and_forged_calls_leaves_the_host_answering(self):
+        self.assertEqual(self.open_game()["event"], "created")
+        self.x.wait_for_window("Vellmoor")
+        storm = """
+const post = (text) => window.webkit.messageHandlers.vellmoorBridge.postMessage(text);
+const refusals = [];
+for (let i = 0; i < %d; i++) {
+  post(JSON.stringify({command: "app_version", args: {}, key: "k" + i, resolve: 1, reject: 2}));
+  post("{not json" + i);
+  post(JSON.stringify({command: "x", command2: 1}));
+  refusals.push(__HOST__.app.version().then(() => "resolved", (error) => error));
+}
+const answers = await Promise.all(refusals);
+return answers.filter((answer) => answer !== "%s").length;
+"""
+        # Warm up, so the memory baseline includes what the first calls allocate once.
+        self.main(storm % (200, "resolved"))
+        self.game(storm % (200, "Command app_version not allowed by ACL"))
+        before = self.launcher.rss_kib()
+        for _ in range(10):
+            self.assertEqual(self.main(storm % (1000, "resolved")), 0)
+            self.assertEqual(self.game(storm % (1000, "Command app_version not allowed by ACL")), 0)
+        after = self.launcher.rss_kib()
+        self.assertEqual(self.main(settle("__HOST__.app.version()")), {"resolved": "1.0.0"})
+        self.assertEqual(self.main("return (await __HOST__.windows.find('game')).label;"), "game")
+        # 60,000 forged and refused messages: the host's memory moves by a few MiB as its
+        # allocator and script engine come and go, but does not grow with them.
+        self.assertLess(after - before, 16 * 1024, f"RSS grew from {before} KiB to {after} KiB")
+
+
+if __name__ == "__main__":
+    unittest.main()
