@@ -1,0 +1,24 @@
+#include "bridge/centering.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vellmoor {
+
+CenteredPosition centered_position(const CenteringInput& input) {
+  const double scale = input.scale > 0 ? input.scale : 1;
+  const double width = std::max(input.width, input.min_width.value_or(0));
+  const double height = std::max(input.height, input.min_height.value_or(0));
+  const int outer_width =
+      static_cast<int>(std::lround(width * scale)) + input.frame.left + input.frame.right;
+  const int outer_height = static_cast<int>(std::lround(height * scale)) + input.frame.top;
+
+  CenteredPosition position;
+  position.physical_x = input.work_area.x + (input.work_area.width - outer_width) / 2;
+  position.physical_y = input.work_area.y + (input.work_area.height - outer_height) / 2;
+  position.logical_x = position.physical_x / scale;
+  position.logical_y = position.physical_y / scale;
+  return position;
+}
+
+}  // namespace vellmoor

@@ -1,0 +1,77 @@
+#include "bridge/window_url.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "config/asset_origin.h"
+
+namespace vellmoor {
+
+namespace {
+
+bool is_ascii_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The scheme of an absolute URL in lower case: a letter, then letters, digits, "+", "-" or
+// ".", then ":".
+std::optional<std::string> scheme_of(std::string_view url) {
+  auto colon = url.find(':');
+  if (colon == std::string_view::npos || colon == 0 || !is_ascii_letter(url[0]))
+    return std::nullopt;
+  std::string scheme;
+  for (char c : url.substr(0, colon)) {
+    bool allowed = is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    if (!allowed) return std::nullopt;
+    scheme += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return scheme;
+}
+
+constexpr std::string_view kRefusedSchemes[] = {"data", "javascript"};
+
+std::string asset_url(std::string_view path) {
+  auto suffix_at = std::min(path.find_first_of("?#"), path.size());
+  std::string_view suffix = path.substr(suffix_at);
+  path = path.substr(0, suffix_at);
+
+  // Empty segments collapse, so no path can turn into an authority ("//host/…").
+  std::vector<std::string_view> segments;
+  bool names_directory = false;
+  for (std::size_t start = 0;;) {
+    std::size_t end = path.find('/', start);
+    const bool last = end == std::string_view::npos;
+    if (last) end = path.size();
+    std::string_view segment = path.substr(start, end - start);
+    if (segment == "..") {
+      if (!segments.empty()) segments.pop_back();
+    } else if (segment != "." && !segment.empty()) {
+      segments.push_back(segment);
+    }
+    if (last) {
+      names_directory = segment.empty() || segment == "." || segment == "..";
+      break;
+    }
+    start = end + 1;
+  }
+
+  std::string url(kAssetOrigin);
+  for (std::string_view segment : segments) url.append("/").append(segment);
+  if (segments.empty() || names_directory) url += '/';
+  url.append(suffix);
+  return url;
+}
+
+}  // namespace
+
+Result<std::string> resolve_window_url(std::string_view url) {
+  auto scheme = scheme_of(url);
+  if (!scheme) return asset_url(url);
+  if (std::find(std::begin(kRefusedSchemes), std::end(kRefusedSchemes), *scheme) !=
+      std::end(kRefusedSchemes))
+    return Error{"invalid window url: a `" + *scheme + ":` URL cannot be opened in a window"};
+  return std::string(url);
+}
+
+}  // namespace vellmoor
