@@ -1,0 +1,12 @@
+// The page scripts' text as the build embeds it (embed_scripts.cmake writes the definitions).
+#pragma once
+
+#include <string_view>
+
+namespace vellmoor::embedded {
+
+// bridge.js, with its four placeholders still in it.
+extern const std::string_view kBridgeScriptTemplate;
+extern const std::string_view kLinkInterceptionScript;
+
+}  // namespace vellmoor::embedded
