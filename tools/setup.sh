@@ -18,7 +18,7 @@ packages=(
   # content tools and checks
   python3 python3-pil python3-numpy python3-fonttools webp file desktop-file-utils appstream
   # fonts and icon themes WebKitGTK expects at run time
-  fonts-dejavu-core adwaita-icon-theme
+  fonts-dejavu-core fonts-noto-color-emoji adwaita-icon-theme
 )
 
 missing=()
