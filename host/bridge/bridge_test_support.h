@@ -83,10 +83,9 @@ class AnswerLog {
       Answer answer{continuation, result.ok(),
                     result.ok() ? *result : nlohmann::json(result.error()),
                     std::this_thread::get_id()};
-      {
-        std::lock_guard lock(m_mutex);
-        m_answers.push_back(std::move(answer));
-      }
+      // Notified under the lock: the waiter may destroy the log as soon as it can take it.
+      std::lock_guard lock(m_mutex);
+      m_answers.push_back(std::move(answer));
       m_changed.notify_all();
     };
   }
