@@ -67,18 +67,17 @@ def mark_master(size=1024):
     def pts(points):
         return [(c + x * s, c + y * s) for x, y in points]
 
-    star = pts([(0, -490), (170, -170), (490, 0), (170, 170), (0, 490), (-170, 170), (-490, 0), (-170, -170)])
+    star = pts([(0, -420), (165, -165), (420, 0), (165, 165), (0, 420), (-165, 165), (-420, 0), (-165, -165)])
     ring_r = 330 * s
     crest = mask_of(img.size, lambda d: (d.polygon(star, fill=255),
                                           d.ellipse([c - ring_r, c - ring_r, c + ring_r, c + ring_r], fill=255)))
     rim = crest.filter(ImageFilter.MaxFilter(_odd(44 * s)))
-    img.alpha_composite(shadow_layer(rim, 10 * s, (int(10 * s), int(14 * s)), alpha=140))
     paste_fill(img, Image.new("RGB", img.size, P.INK), rim)
     paste_fill(img, gold_fill(img.size, 0.1, 0.9), crest)
     # bevel: the lit upper-left faces of the four points
     facets = mask_of(img.size, lambda d: [d.polygon(pts(p), fill=255) for p in (
-        [(0, -490), (0, 0), (-170, -170)], [(-490, 0), (0, 0), (-170, -170)],
-        [(490, 0), (0, 0), (170, -170)], [(0, 490), (0, 0), (-170, 170)])])
+        [(0, -420), (0, 0), (-165, -165)], [(-420, 0), (0, 0), (-165, -165)],
+        [(420, 0), (0, 0), (165, -165)], [(0, 420), (0, 0), (-165, 165)])])
     light = Image.new("RGBA", img.size, (255, 244, 200, 0))
     light.putalpha(ImageChops.multiply(facets, crest).point(lambda v: v * 100 // 255))
     img.alpha_composite(light)
@@ -144,8 +143,8 @@ def lantern(img, cx, top, s):
     """A bronze lantern with green glass, glowing, hung from a ring."""
     d = ImageDraw.Draw(img)
     glow = Image.new("RGBA", img.size, P.LANTERN[1] + (0,))
-    g = mask_of(img.size, lambda dd: dd.ellipse([cx - 70 * s, top + 20 * s, cx + 70 * s, top + 160 * s], fill=170))
-    glow.putalpha(g.filter(ImageFilter.GaussianBlur(30 * s)))
+    g = mask_of(img.size, lambda dd: dd.ellipse([cx - 60 * s, top + 45 * s, cx + 60 * s, top + 140 * s], fill=170))
+    glow.putalpha(g.filter(ImageFilter.GaussianBlur(20 * s)))
     img.alpha_composite(glow)
     ink = P.INK + (255,)
     d.ellipse([cx - 12 * s, top, cx + 12 * s, top + 24 * s], outline=ink, width=int(12 * s))
@@ -219,5 +218,5 @@ def logo(width=600, height=256):
     dm = 8 * k
     d.polygon([(W / 2, y - dm), (W / 2 + dm, y), (W / 2, y + dm), (W / 2 - dm, y)], fill=P.GOLD[2] + (255,),
               outline=P.INK + (255,), width=int(2 * k))
-    lantern(img, W / 2, 4 * k, 0.62 * k)
+    lantern(img, W / 2, 12 * k, 0.6 * k)
     return img.resize((width, height), Image.LANCZOS)
