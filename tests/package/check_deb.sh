@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a configured and built build folder and checks what it
+# holds: the executable, desktop entry, metainfo, hicolor icons and font licences, and the
+# runtime dependencies it declares. The desktop entry and metainfo inside are validated too.
+#
+#   tests/package/check_deb.sh BUILD_DIR
+set -euo pipefail
+
+build=${1:?usage: check_deb.sh BUILD_DIR}
+build=$(cd "$build" && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
+app_id=$(sed -n 's/.*kAppId = "\([^"]*\)".*/\1/p' "$root/host/config/package_info.h")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+(cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log" >&2; exit 1; }
+debs=("$work"/out/*.deb)
+[ -f "${debs[0]}" ] || { echo "FAIL: cpack made no .deb" >&2; exit 1; }
+deb=${debs[0]}
+echo "package: $(basename "$deb") ($(stat -c %s "$deb") bytes)"
+
+dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$work/contents"
+for path in \
+  /usr/bin/vellmoor-launcher \
+  "/usr/share/applications/$app_id.desktop" \
+  "/usr/share/metainfo/$app_id.metainfo.xml" \
+  "/usr/share/icons/hicolor/32x32/apps/$app_id.png" \
+  "/usr/share/icons/hicolor/128x128/apps/$app_id.png" \
+  "/usr/share/icons/hicolor/256x256/apps/$app_id.png" \
+  /usr/share/doc/vellmoor-launcher/fonts/cinzel-OFL.txt \
+  /usr/share/doc/vellmoor-launcher/fonts/karla-OFL.txt \
+  /usr/share/doc/vellmoor-launcher/copyright; do
+  grep -qxF "$path" "$work/contents" || fail "missing $path"
+done
+
+[ "$(dpkg-deb -f "$deb" Package)" = vellmoor-launcher ] || fail "package name"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "depends: $depends"
+# package names alone, one a line: "libc6 (>= 2.34), libgtk-3-0" -> libc6, libgtk-3-0
+names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
+for dep in libgtk-3-0 libwebkit2gtk-4.1-0 libbrotli1 libc6 libstdc++6; do
+  grep -qxF "$dep" <<<"$names" || fail "Depends lacks $dep"
+done
+
+dpkg-deb -x "$deb" "$work/root"
+desktop-file-validate "$work/root/usr/share/applications/$app_id.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/$app_id.metainfo.xml" >"$work/as.log" 2>&1 ||
+  { cat "$work/as.log" >&2; fail "metainfo"; }
+for size in 32 128 256; do
+  file "$work/root/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png" | grep -q "$size x $size, 8-bit/color RGBA" ||
+    fail "icon ${size}x$size"
+done
+[ -x "$work/root/usr/bin/vellmoor-launcher" ] || fail "executable not executable"
+
+if ((failures)); then
+  echo "$failures failed" >&2
+  exit 1
+fi
+echo "package checks passed"
