@@ -24,7 +24,7 @@ Bridge::Bridge(std::string run_key, WindowRegistry& registry, HostActions& host,
 // Looks at every character whatever the first difference, so the time taken says nothing about
 // how much of a guessed key was right.
 bool Bridge::is_run_key(std::string_view key) const {
-  if (key.size() != m_run_key.size()) return false;
+  if (m_run_key.empty() || key.size() != m_run_key.size()) return false;
   unsigned char difference = 0;
   for (std::size_t i = 0; i < key.size(); ++i)
     difference |= static_cast<unsigned char>(key[i] ^ m_run_key[i]);
