@@ -19,6 +19,7 @@ class GameSite:
         self.jobs = {}  # page name -> queue of jobs
         self.results = {}  # job id -> queue holding its outcome
         self.seen_pages = set()
+        self.files = {}  # path -> (body, content type): the website's own documents
         self.lock = threading.Lock()
         self.ids = itertools.count(1)
         site = self
@@ -54,6 +55,9 @@ class GameSite:
                     page = ("<!doctype html><html><head><meta charset='utf-8'><title>Game</title>"
                             f"</head><body><p>The game.</p><script>{script}</script></body></html>")
                     self.send(200, page.encode(), "text/html; charset=utf-8")
+                elif url.path in site.files:
+                    body, kind = site.files[url.path]
+                    self.send(200, body, kind)
                 elif url.path == "/next":
                     name = parse_qs(url.query).get("page", [""])[0]
                     with site.lock:

@@ -21,7 +21,7 @@ return await new Promise((done) => {
 });
 """
 
-GAME_OPTIONS = ('{url: SITE + "play", title: "Vellmoor", width: 1280, height: 800, '
+GAME_OPTIONS = ('{url: "%s", title: "Vellmoor", width: 1280, height: 800, '
                 'minWidth: 900, minHeight: 600, center: true, fullscreen: %s}')
 
 
@@ -55,7 +55,8 @@ class Bridge(unittest.TestCase):
         return self.site.run("game", code)
 
     def open_game(self, fullscreen=False):
-        return self.main(OPEN_GAME % (GAME_OPTIONS % ("true" if fullscreen else "false")))
+        options = GAME_OPTIONS % (self.site.site + "play", "true" if fullscreen else "false")
+        return self.main(OPEN_GAME % options)
 
     def opened_urls(self):
         with open(self.opened) as file:

@@ -36,6 +36,9 @@ class MainWindow(unittest.TestCase):
         window = self.x.wait_for_window("Vellmoor Launcher")
         x, y, width, height = self.x.geometry(window)
         self.assertEqual((width, height), (1180, 740))
+        # The class desktops match against the desktop entry's StartupWMClass.
+        self.assertEqual(window.get_wm_class(),
+                         ("example.vellmoor.launcher", "example.vellmoor.launcher"))
         # No window manager here, so no frame: the content is centred on the whole screen.
         self.assertEqual((x, y), ((SCREEN_WIDTH - 1180) // 2, (SCREEN_HEIGHT - 740) // 2))
 

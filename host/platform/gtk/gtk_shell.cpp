@@ -236,11 +236,16 @@ class GtkShell final : public Shell, public HostActions {
 namespace vellmoor {
 
 Result<std::unique_ptr<Shell>> build_shell(const AppContext& context, WorkerPool& pool) {
+  // Desktops match a window to its desktop entry and icon by its class, which is the
+  // application id everywhere.
+  const std::string app_id(package::kAppId);
+  g_set_prgname(app_id.c_str());
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = g_getenv("DISPLAY");
     return Error{std::string("failed to initialize GTK: cannot open display ") +
                  (display && *display ? display : "(DISPLAY is not set)")};
   }
+  gdk_set_program_class(app_id.c_str());  // initialising GTK sets a capitalised one
   return std::unique_ptr<Shell>(std::make_unique<gtk::GtkShell>(context, pool));
 }
 
