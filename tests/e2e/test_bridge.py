@@ -1,6 +1,7 @@
 """The bridge in the real host: the launcher page's calls, the refusals every other page gets,
 the game window, and links handed to the system."""
 import os
+import sys
 import tempfile
 import time
 import unittest
@@ -186,11 +187,48 @@ return answers.filter((answer) => answer !== "%s").length;
             self.assertEqual(self.main(storm % (1000, "resolved")), 0)
             self.assertEqual(self.game(storm % (1000, "Command app_version not allowed by ACL")), 0)
         after = self.launcher.rss_kib()
+        sys.stderr.write(f"\nhost RSS around the storm: {before} KiB -> {after} KiB\n")
         self.assertEqual(self.main(settle("__HOST__.app.version()")), {"resolved": "1.0.0"})
         self.assertEqual(self.main("return (await __HOST__.windows.find('game')).label;"), "game")
         # 60,000 forged and refused messages: the host's memory moves by a few MiB as its
         # allocator and script engine come and go, but does not grow with them.
         self.assertLess(after - before, 16 * 1024, f"RSS grew from {before} KiB to {after} KiB")
+
+    def test_fifty_windows_open_and_close_in_a_row(self):
+        load = """
+const opened = (handle) => new Promise((done) => {
+  handle.once("created", () => done("created"));
+  handle.once("error", (record) => done(record.payload));
+});
+const gone = async (label) => {
+  while (await __HOST__.windows.find(label)) await new Promise((done) => setTimeout(done, 20));
+};
+const failures = [];
+for (let i = 0; i < 50; i++) {
+  // A new label each time, then the label just freed once more.
+  for (const label of ["load-" + i, "load-" + i]) {
+    const handle = __HOST__.windows.open(label, {url: "about:blank", width: 320, height: 200});
+    const outcome = await opened(handle);
+    if (outcome !== "created") failures.push(label + ": " + outcome);
+    await handle.close();
+    await gone(label);
+  }
+}
+return {failures, windows: await __HOST__.windows.find("load-0"),
+        labels: (await Promise.all(["main", "load-49"].map((label) =>
+          __HOST__.windows.find(label)))).map((handle) => handle && handle.label)};
+"""
+        before = self.launcher.rss_kib()
+        self.assertEqual(self.site.run("main", load, timeout=300),
+                         {"failures": [], "windows": None, "labels": ["main", None]})
+        after = self.launcher.rss_kib()
+        sys.stderr.write(f"\nhost RSS around 100 windows: {before} KiB -> {after} KiB\n")
+        # Only the main window is left, on screen as in the registry.
+        self.assertEqual([title for title, _ in self.x.windows()], ["Vellmoor Launcher"])
+        self.assertEqual(self.main(settle("__HOST__.app.version()")), {"resolved": "1.0.0"})
+        # A hundred windows with their web views came and went; what they leave behind in
+        # the host (caches of the web engine, the allocator's free lists) stays bounded.
+        self.assertLess(after - before, 64 * 1024, f"RSS grew from {before} KiB to {after} KiB")
 
 
 if __name__ == "__main__":
