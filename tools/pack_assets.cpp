@@ -1,14 +1,12 @@
 // Packs a page folder into a C++ source holding the asset table as constant data: one
-// Brotli stream per file and a perfect hash over the keys. Run by the build (see
-// vellmoor_pack_ui in tools/CMakeLists.txt), never at run time.
+// Brotli stream per file (pack_streams.h) and a perfect hash over the keys (pack_hash.h). Run by
+// the build (see vellmoor_pack_ui in tools/CMakeLists.txt), never at run time.
 //
 //   pack_assets --dir <folder> --output <file.cpp> --site <url> --default-site <url>
 //               --partner <url> --default-partner <url>
 //
 // The text files of the page write the website addresses out in full with the default
 // values; when the build sets other addresses, the packed copies carry those instead.
-
-#include <brotli/encode.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -26,17 +24,13 @@
 
 #include "assets/asset_key.h"
 #include "assets/asset_table.h"
-#include "assets/perfect_hash.h"
 #include "assets/utf8.h"
+#include "pack_hash.h"
+#include "pack_streams.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Build-time only, and the page is decompressed on every request: the smallest stream is
-// worth the extra seconds of the packer. Decoding is no slower at the highest quality.
-constexpr int kQuality = BROTLI_MAX_QUALITY;
-constexpr int kWindowBits = 22;
 
 struct Options {
   fs::path dir;
@@ -52,11 +46,7 @@ struct PackedFile {
   std::vector<unsigned char> compressed;
 };
 
-struct PerfectHash {
-  std::uint64_t seed = 0;
-  std::vector<std::uint32_t> displacements;  // one per bucket
-  std::vector<std::size_t> slot_of_file;     // index: file, value: slot
-};
+using vellmoor::packer::PerfectHash;
 
 [[noreturn]] void fail(const std::string& text) {
   std::cerr << "pack_assets: " << text << "\n";
@@ -151,18 +141,12 @@ BrotliEncoderMode mode_for(const fs::path& path) {
 
 std::vector<unsigned char> compress(std::string_view bytes, BrotliEncoderMode mode,
                                     const std::string& key) {
-  std::vector<unsigned char> out(BrotliEncoderMaxCompressedSize(bytes.size()));
-  std::size_t size = out.size();
-  if (out.empty() || !BrotliEncoderCompress(kQuality, kWindowBits, mode, bytes.size(),
-                                            reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                            &size, out.data())) {
-    fail("cannot compress " + key);
-  }
-  out.resize(size);
+  std::optional<std::vector<unsigned char>> stream = vellmoor::packer::pack_stream(bytes, mode);
+  if (!stream) fail("cannot compress " + key);
   // The run-time decoder is the judge of what was written.
-  const std::optional<std::string> back = vellmoor::brotli_decompress(out);
+  const std::optional<std::string> back = vellmoor::brotli_decompress(*stream);
   if (!back || *back != bytes) fail("compressed stream of " + key + " does not read back");
-  return out;
+  return std::move(*stream);
 }
 
 // "/" and the path below the folder. The handler makes keys from request paths, so a
@@ -199,56 +183,6 @@ std::vector<PackedFile> pack_folder(const Options& options) {
     packed.push_back({key, compress(bytes, mode_for(path), key)});
   }
   return packed;
-}
-
-// Hash and displace: buckets are placed largest first, each with the first displacement
-// that moves all its keys to free slots. One bucket per key keeps the table small.
-std::optional<PerfectHash> try_seed(const std::vector<PackedFile>& files, std::uint64_t seed) {
-  namespace ph = vellmoor::perfect_hash;
-  const std::size_t count = files.size();
-  std::vector<std::uint64_t> hashes;
-  std::vector<std::vector<std::size_t>> buckets(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    hashes.push_back(ph::key_hash(files[i].key, seed));
-    buckets[ph::bucket_of(hashes.back(), count)].push_back(i);
-  }
-  std::vector<std::size_t> order(count);
-  for (std::size_t b = 0; b < count; ++b) order[b] = b;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return buckets[a].size() > buckets[b].size();
-  });
-
-  PerfectHash result{seed, std::vector<std::uint32_t>(count, 0), std::vector<std::size_t>(count)};
-  std::vector<bool> taken(count, false);
-  constexpr std::uint32_t kMaxDisplacement = 1u << 16;
-  for (std::size_t b : order) {
-    if (buckets[b].empty()) break;
-    bool placed = false;
-    for (std::uint32_t d = 0; d < kMaxDisplacement && !placed; ++d) {
-      std::vector<std::size_t> slots;
-      for (std::size_t file : buckets[b]) {
-        const std::size_t slot = ph::slot_of(hashes[file], d, count);
-        if (taken[slot] || std::find(slots.begin(), slots.end(), slot) != slots.end()) break;
-        slots.push_back(slot);
-      }
-      if (slots.size() != buckets[b].size()) continue;
-      for (std::size_t k = 0; k < slots.size(); ++k) {
-        taken[slots[k]] = true;
-        result.slot_of_file[buckets[b][k]] = slots[k];
-      }
-      result.displacements[b] = d;
-      placed = true;
-    }
-    if (!placed) return std::nullopt;
-  }
-  return result;
-}
-
-PerfectHash build_perfect_hash(const std::vector<PackedFile>& files) {
-  for (std::uint64_t seed = 0; seed < 1000; ++seed) {
-    if (auto hash = try_seed(files, seed)) return *hash;
-  }
-  fail("no perfect hash found for the keys");
 }
 
 // A C++ string literal of the bytes, in lines. Bytes outside printable ASCII, the quote,
@@ -290,7 +224,7 @@ std::string generate_source(const Options& options, const std::vector<PackedFile
     out << "constexpr AssetTable kTable{};\n";
   } else {
     std::vector<std::size_t> file_in_slot(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i) file_in_slot[hash.slot_of_file[i]] = i;
+    for (std::size_t i = 0; i < files.size(); ++i) file_in_slot[hash.slot_of_key[i]] = i;
     out << "constexpr AssetEntry kEntries[] = {\n";
     for (std::size_t file : file_in_slot) {
       out << "    {" << cpp_string(files[file].key) << "sv, {kFile" << file << ", "
@@ -310,7 +244,7 @@ std::string generate_source(const Options& options, const std::vector<PackedFile
 void check_lookup(const std::vector<PackedFile>& files, const PerfectHash& hash) {
   std::vector<vellmoor::AssetEntry> entries(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
-    entries[hash.slot_of_file[i]] = {files[i].key, files[i].compressed};
+    entries[hash.slot_of_key[i]] = {files[i].key, files[i].compressed};
   }
   const vellmoor::AssetTable table{entries, hash.displacements, hash.seed};
   for (const PackedFile& file : files) {
@@ -347,8 +281,11 @@ int main(int argc, char** argv) {
   check_address("the default partner site", options->default_partner);
 
   const std::vector<PackedFile> files = pack_folder(*options);
-  const PerfectHash hash = build_perfect_hash(files);
-  check_lookup(files, hash);
-  write_atomically(options->output, generate_source(*options, files, hash));
+  std::vector<std::string> keys;
+  for (const PackedFile& file : files) keys.push_back(file.key);
+  const std::optional<PerfectHash> hash = vellmoor::packer::build_perfect_hash(keys);
+  if (!hash) fail("no perfect hash found for the keys");
+  check_lookup(files, *hash);
+  write_atomically(options->output, generate_source(*options, files, *hash));
   return 0;
 }
