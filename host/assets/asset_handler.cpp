@@ -1,5 +1,6 @@
 #include "assets/asset_handler.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "assets/asset_key.h"
@@ -15,7 +16,7 @@ constexpr std::string_view kStartPage = "/index.html";
 // The URL's path below the asset origin, without query and fragment; empty for the origin
 // itself and for anything not under it.
 std::string_view url_path(std::string_view url, std::string_view asset_origin) {
-  url = url.substr(0, url.find_first_of("?#"));
+  url = url.substr(0, std::min(url.find('?'), url.find('#')));
   if (!url.starts_with(asset_origin)) return {};
   const std::string_view rest = url.substr(asset_origin.size());
   // "vellmoor://localhost.other/..." or a port also begins with the origin's text, but
@@ -39,18 +40,18 @@ struct Found {
 };
 
 // The first candidate that the table answers: the path itself, as a page, as a folder with
-// a start page, and finally the launcher page.
+// a start page, and finally the launcher page. Each key is made only when the ones before
+// it missed.
 std::optional<Found> find_file(const AssetTable& table, const std::string& path) {
-  std::string candidates[] = {
-      asset_key(path),
-      asset_key(path + ".html"),
-      asset_key(path + "/index.html"),
-      std::string(kStartPage),
-  };
-  for (std::string& key : candidates) {
+  constexpr std::string_view kSuffixes[] = {"", ".html", "/index.html"};
+  for (std::string_view suffix : kSuffixes) {
+    std::string key = asset_key(suffix.empty() ? path : path + std::string(suffix));
     if (std::optional<std::string> bytes = lookup_asset(table, key)) {
       return Found{std::move(key), std::move(*bytes)};
     }
+  }
+  if (std::optional<std::string> bytes = lookup_asset(table, kStartPage)) {
+    return Found{std::string(kStartPage), std::move(*bytes)};
   }
   return std::nullopt;
 }

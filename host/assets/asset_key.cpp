@@ -5,19 +5,17 @@ namespace vellmoor {
 std::string asset_key(std::string_view path) {
   std::string key;
   key.reserve(path.size() + 1);
-  while (!path.empty()) {
-    const std::size_t end = path.find_first_of("/\\");
-    const std::string_view segment = path.substr(0, end);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] != '/' && path[i] != '\\') continue;
+    const std::string_view segment = path.substr(start, i - start);
     if (!segment.empty() && segment != ".") {
       key.push_back('/');
       key.append(segment);
     }
-    if (end == std::string_view::npos) break;
-    path.remove_prefix(end + 1);
+    start = i + 1;
   }
-  if (key.empty()) {
-    key.push_back('/');
-  }
+  if (key.empty()) key.push_back('/');
   return key;
 }
 

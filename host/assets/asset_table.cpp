@@ -39,29 +39,29 @@ std::optional<std::string> brotli_decompress(std::span<const unsigned char> stre
     return std::nullopt;
   }
 
-  // The table keeps no sizes. Pictures and fonts barely shrink, so the stream's own size is
-  // a fair first guess; text grows the buffer a few times.
+  // The decoder keeps the output in its own buffer, and takes it from there: this copies
+  // no more than decoding straight into a buffer of ours, which would have to be
+  // zero-filled first. The table keeps no sizes; pictures and fonts barely shrink, so the
+  // stream's size is a fair first guess, and text grows the buffer a few times.
   std::string out;
-  out.resize(stream.size() + stream.size() / 8 + 64);
-  std::size_t written = 0;
+  out.reserve(stream.size() + stream.size() / 8 + 64);
   std::size_t available_in = stream.size();
   const std::uint8_t* next_in = stream.data();
   for (;;) {
-    std::size_t available_out = out.size() - written;
-    auto* next_out = reinterpret_cast<std::uint8_t*>(out.data()) + written;
+    std::size_t available_out = 0;
     const BrotliDecoderResult result = BrotliDecoderDecompressStream(
-        decoder.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
-    written = out.size() - available_out;
+        decoder.get(), &available_in, &next_in, &available_out, nullptr, nullptr);
+    while (BrotliDecoderHasMoreOutput(decoder.get())) {
+      std::size_t size = 0;
+      const std::uint8_t* output = BrotliDecoderTakeOutput(decoder.get(), &size);
+      out.append(reinterpret_cast<const char*>(output), size);
+    }
     switch (result) {
       case BROTLI_DECODER_RESULT_SUCCESS:
         // Bytes after the end of the stream mean the entry is not what the packer wrote.
-        if (available_in != 0) {
-          return std::nullopt;
-        }
-        out.resize(written);
+        if (available_in != 0) return std::nullopt;
         return out;
       case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT:
-        out.resize(out.size() * 2);
         break;
       case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT:  // the whole stream was given: truncated
       case BROTLI_DECODER_RESULT_ERROR:

@@ -113,8 +113,13 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view upper_pre
 }
 
 std::string_view skip_white_space(std::string_view bytes) {
-  const std::size_t start = bytes.find_first_not_of("\t\n\f\r "sv);
-  return start == std::string_view::npos ? std::string_view() : bytes.substr(start);
+  std::size_t start = 0;
+  while (start < bytes.size() &&
+         (bytes[start] == '\t' || bytes[start] == '\n' || bytes[start] == '\f' ||
+          bytes[start] == '\r' || bytes[start] == ' ')) {
+    ++start;
+  }
+  return bytes.substr(start);
 }
 
 bool is_html(std::string_view bytes) {
