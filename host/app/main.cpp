@@ -45,7 +45,8 @@ void build_context_on_large_stack(ContextBuild& build) {
   pthread_t thread;
   int error = pthread_create(&thread, &attributes, build_context, &build);
   pthread_attr_destroy(&attributes);
-  if (error != 0) fail(std::string("unable to create thread with 8MiB stack: ") + std::strerror(error));
+  if (error != 0)
+    fail(std::string("unable to create thread with 8MiB stack: ") + std::strerror(error));
   pthread_join(thread, nullptr);
   if (!build.built) fail("failed to build the application context during its creation");
 }
@@ -70,4 +71,6 @@ int run() {
 }  // namespace vellmoor
 
 // Arguments are ignored: nothing on the command line changes the launcher.
-int main() { std::exit(vellmoor::run()); }
+int main() {
+  std::exit(vellmoor::run());
+}

@@ -37,6 +37,8 @@ class [[nodiscard]] Result {
 // For operations that give nothing back on success.
 struct Done {};
 using Status = Result<Done>;
-inline Status ok_status() { return Done{}; }
+inline Status ok_status() {
+  return Done{};
+}
 
 }  // namespace vellmoor

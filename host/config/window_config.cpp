@@ -152,7 +152,7 @@ struct Names<ScrollBarStyle> {
 };
 
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct Convert<E> {
   static constexpr const char* kWant = Names<E>::kWant;
   static bool from(const json& v, E& out) {
@@ -184,12 +184,18 @@ struct Convert<std::optional<T>> {
 
 const char* json_kind(const json& v) {
   switch (v.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
-    case json::value_t::string: return "a text";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    default: return "a number";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "a boolean";
+    case json::value_t::string:
+      return "a text";
+    case json::value_t::array:
+      return "an array";
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "a number";
   }
 }
 
@@ -220,11 +226,14 @@ Status read_effects(const json& value, WindowConfig& config, std::string_view ke
 struct KeySpec {
   const char* name;  // lower camel case
   FieldReader read;
-  bool kebab_alias = true;                // also accepted in kebab case
-  const char* extra_alias = nullptr;      // one more accepted spelling
+  bool kebab_alias = true;            // also accepted in kebab case
+  const char* extra_alias = nullptr;  // one more accepted spelling
 };
 
-#define FIELD(name, member) KeySpec{name, &read_field<&WindowConfig::member>}
+#define FIELD(name, member)                  \
+  KeySpec {                                  \
+    name, &read_field<&WindowConfig::member> \
+  }
 
 const KeySpec kKeys[] = {
     FIELD("label", label),

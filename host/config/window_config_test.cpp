@@ -74,7 +74,8 @@ TEST(WindowConfig, RefusalsNameTheKey) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"colour": "red"})", "unknown key `colour`"},
       {R"({"windowClassname": "a", "window-classname": "b"})", "unknown key `window-classname`"},
-      {R"({"minWidth": 1, "min-width": 2})", "duplicate key `minWidth` (also given as `min-width`)"},
+      {R"({"minWidth": 1, "min-width": 2})",
+       "duplicate key `minWidth` (also given as `min-width`)"},
       {R"({"width": 1, "width": 2})", "duplicate key `width`"},
       {R"({"width": "wide"})", "invalid type for key `width`: expected a number, found a text"},
       {R"({"center": 1})", "invalid type for key `center`: expected a boolean, found a number"},

@@ -76,10 +76,13 @@ class GtkShell final : public Shell, public HostActions {
     // The session may ask the launcher to end: close the windows the normal way, so the web
     // views write their storage, and end with status 0.
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
-      g_unix_signal_add(signal, +[](gpointer self) -> gboolean {
-        static_cast<GtkShell*>(self)->close_all();
-        return G_SOURCE_CONTINUE;
-      }, this);
+      g_unix_signal_add(
+          signal,
+          +[](gpointer self) -> gboolean {
+            static_cast<GtkShell*>(self)->close_all();
+            return G_SOURCE_CONTINUE;
+          },
+          this);
     g_application_run(G_APPLICATION(m_app), 0, nullptr);
     return m_status;
   }
@@ -138,13 +141,13 @@ class GtkShell final : public Shell, public HostActions {
     GtkWindow* window = make_native_window(config, GTK_WIDGET(view), m_icon);
     gtk_application_add_window(m_app, window);
     m_windows[config.label] = NativeWindow{window, view};
-    g_signal_connect_data(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
-                            auto* note = static_cast<DestroyNote*>(data);
-                            note->shell->on_destroyed(note->label);
-                          }),
-                          new DestroyNote{this, config.label},
-                          [](gpointer data, GClosure*) { delete static_cast<DestroyNote*>(data); },
-                          GConnectFlags(0));
+    g_signal_connect_data(
+        window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+          auto* note = static_cast<DestroyNote*>(data);
+          note->shell->on_destroyed(note->label);
+        }),
+        new DestroyNote{this, config.label},
+        [](gpointer data, GClosure*) { delete static_cast<DestroyNote*>(data); }, GConnectFlags(0));
     webkit_web_view_load_uri(view, url.c_str());
     show_native_window(window, config);
     return ok_status();
@@ -154,17 +157,17 @@ class GtkShell final : public Shell, public HostActions {
   void on_bridge_message(WebKitWebView* view, const std::string& label, const std::string& text) {
     const gchar* uri = webkit_web_view_get_uri(view);
     Caller caller{label, label, uri ? uri : ""};
-    m_bridge.handle_message(text, caller,
-                            [view = weak_view(view)](const Continuation& continuation,
-                                                     Result<nlohmann::json> answer) {
-                              std::string script = answer_script(continuation, answer);
-                              run_on_main([view, script = std::move(script)] {
-                                auto* alive = static_cast<WebKitWebView*>(g_weak_ref_get(view.get()));
-                                if (!alive) return;
-                                run_page_script(alive, script);
-                                g_object_unref(alive);
-                              });
-                            });
+    m_bridge.handle_message(
+        text, caller,
+        [view = weak_view(view)](const Continuation& continuation, Result<nlohmann::json> answer) {
+          std::string script = answer_script(continuation, answer);
+          run_on_main([view, script = std::move(script)] {
+            auto* alive = static_cast<WebKitWebView*>(g_weak_ref_get(view.get()));
+            if (!alive) return;
+            run_page_script(alive, script);
+            g_object_unref(alive);
+          });
+        });
   }
 
   // HostActions: called from worker threads; the windows are touched on the main thread only.

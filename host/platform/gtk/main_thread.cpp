@@ -14,10 +14,14 @@ gboolean run_once(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
-void drop(gpointer data) { delete static_cast<Work*>(data); }
+void drop(gpointer data) {
+  delete static_cast<Work*>(data);
+}
 }  // namespace
 
-bool on_main_thread() { return g_main_context_is_owner(g_main_context_default()); }
+bool on_main_thread() {
+  return g_main_context_is_owner(g_main_context_default());
+}
 
 void run_on_main(Work work) {
   GSource* source = g_idle_source_new();

@@ -53,8 +53,8 @@ void move_to_centre(GtkWindow* window, const WindowConfig& config) {
   input.min_height = config.min_height;
   input.scale = scale;
   input.frame = config.decorations ? g_frame : FrameSize{};
-  input.work_area = PhysicalRect{work.x * scale, work.y * scale, work.width * scale,
-                                 work.height * scale};
+  input.work_area =
+      PhysicalRect{work.x * scale, work.y * scale, work.width * scale, work.height * scale};
   CenteredPosition position = centered_position(input);
   // GTK places the frame's corner, as the arithmetic does.
   gtk_window_move(window, static_cast<int>(std::lround(position.logical_x)),

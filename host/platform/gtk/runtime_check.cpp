@@ -38,8 +38,8 @@ gboolean open_link(GtkLabel* label, const gchar* uri, gpointer) {
 }
 
 void show_missing_runtime_dialog() {
-  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
-                                             GTK_BUTTONS_OK, nullptr);
+  GtkWidget* dialog =
+      gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, nullptr);
   gtk_window_set_title(GTK_WINDOW(dialog), "Error");
   gchar* markup = g_markup_printf_escaped(
       "Could not find the WebKitGTK runtime.\n\n"

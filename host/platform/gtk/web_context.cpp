@@ -19,7 +19,9 @@ const AssetTable* g_assets = nullptr;
 WorkerPool* g_pool = nullptr;
 constexpr const char* kWindowOriginKey = "vellmoor-window-origin";
 
-const char* reason_phrase(int status) { return status == 200 ? "OK" : "Internal Server Error"; }
+const char* reason_phrase(int status) {
+  return status == 200 ? "OK" : "Internal Server Error";
+}
 
 void finish(WebKitURISchemeRequest* request, AssetResponse response) {
   auto* body = new std::string(std::move(response.body));
@@ -49,7 +51,8 @@ void on_asset_request(WebKitURISchemeRequest* request, gpointer) {
   std::string url = webkit_uri_scheme_request_get_uri(request);
   std::string window_origin(kAssetOrigin);
   if (WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request)) {
-    if (auto* origin = static_cast<std::string*>(g_object_get_data(G_OBJECT(view), kWindowOriginKey)))
+    if (auto* origin =
+            static_cast<std::string*>(g_object_get_data(G_OBJECT(view), kWindowOriginKey)))
       window_origin = *origin;
   }
   g_object_ref(request);
@@ -61,7 +64,9 @@ void on_asset_request(WebKitURISchemeRequest* request, gpointer) {
   });
 }
 
-std::string scheme_name() { return std::string(kAssetScheme); }
+std::string scheme_name() {
+  return std::string(kAssetScheme);
+}
 
 WebKitWebContext* make_context(WebKitWebsiteDataManager* data) {
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
@@ -82,9 +87,9 @@ WebKitWebContext* persistent_context(const std::string& data_dir, const std::str
   WebKitWebContext* context = make_context(data);
   // Without a file behind it the cookie manager keeps cookies in memory only.
   std::string cookies = data_dir + "/cookies.sqlite";
-  webkit_cookie_manager_set_persistent_storage(
-      webkit_web_context_get_cookie_manager(context), cookies.c_str(),
-      WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+  webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(context),
+                                               cookies.c_str(),
+                                               WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   return context;
 }
 
@@ -106,16 +111,15 @@ WebKitWebContext* web_context_for(const WindowConfig& config) {
   // Contexts live for the whole run, one per profile.
   static std::map<std::string, WebKitWebContext*> contexts;
   if (config.incognito) {
-    static WebKitWebContext* ephemeral =
-        make_context(webkit_website_data_manager_new_ephemeral());
+    static WebKitWebContext* ephemeral = make_context(webkit_website_data_manager_new_ephemeral());
     return ephemeral;
   }
-  std::string data_dir = config.data_directory ? *config.data_directory
-                                               : app_folder(g_get_user_data_dir());
+  std::string data_dir =
+      config.data_directory ? *config.data_directory : app_folder(g_get_user_data_dir());
   auto found = contexts.find(data_dir);
   if (found != contexts.end()) return found->second;
-  std::string cache_dir = config.data_directory ? data_dir + "/cache"
-                                                : app_folder(g_get_user_cache_dir());
+  std::string cache_dir =
+      config.data_directory ? data_dir + "/cache" : app_folder(g_get_user_cache_dir());
   return contexts[data_dir] = persistent_context(data_dir, cache_dir);
 }
 

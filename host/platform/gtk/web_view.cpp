@@ -33,7 +33,8 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   // The bridge sends a JSON text; anything else a page posts is turned into one and left to
   // the bridge to refuse.
-  gchar* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
+  gchar* text =
+      jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
   std::string message = text ? text : "";
   g_free(text);
   channel->on_message(channel->view, std::move(message));
@@ -44,26 +45,25 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
 WebKitWebView* make_web_view(const WindowConfig& config, const std::string& window_origin,
                              const PageWiring& wiring) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  WebKitUserScript* script = webkit_user_script_new(
-      wiring.scripts.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(wiring.scripts.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
 
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
-                                            web_context_for(config), "user-content-manager",
-                                            content, nullptr));
+  auto* view =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_for(config),
+                                   "user-content-manager", content, nullptr));
   g_object_unref(content);
   apply_settings(view, config);
   set_window_origin(view, window_origin);
 
   auto* channel = new Channel{wiring.on_message, view};
   std::string signal = "script-message-received::" + wiring.channel_name;
-  g_signal_connect_data(content, signal.c_str(), G_CALLBACK(on_script_message), channel,
-                        [](gpointer data, GClosure*) { delete static_cast<Channel*>(data); },
-                        GConnectFlags(0));
-  webkit_user_content_manager_register_script_message_handler(content,
-                                                              wiring.channel_name.c_str());
+  g_signal_connect_data(
+      content, signal.c_str(), G_CALLBACK(on_script_message), channel,
+      [](gpointer data, GClosure*) { delete static_cast<Channel*>(data); }, GConnectFlags(0));
+  webkit_user_content_manager_register_script_message_handler(content, wiring.channel_name.c_str());
   return view;
 }
 
