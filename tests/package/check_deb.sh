@@ -2,11 +2,12 @@
 # Builds the Debian package from a configured and built build folder and checks what it
 # holds: the executable, desktop entry, metainfo, hicolor icons and font licences, and the
 # runtime dependencies it declares. The desktop entry and metainfo inside are validated too.
+# With OUT_DIR, the package is left there (replacing any earlier one) for later checks.
 #
-#   tests/package/check_deb.sh BUILD_DIR
+#   tests/package/check_deb.sh BUILD_DIR [OUT_DIR]
 set -euo pipefail
 
-build=${1:?usage: check_deb.sh BUILD_DIR}
+build=${1:?usage: check_deb.sh BUILD_DIR [OUT_DIR]}
 build=$(cd "$build" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
 app_id=$(sed -n 's/.*kAppId = "\([^"]*\)".*/\1/p' "$root/host/config/package_info.h")
@@ -16,8 +17,18 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-(cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log" >&2; exit 1; }
-debs=("$work"/out/*.deb)
+out=$work/out
+if [ -n "${2:-}" ]; then
+  mkdir -p "$2"
+  out=$(cd "$2" && pwd)
+  rm -rf "$out"/*.deb "$out/_CPack_Packages"
+fi
+# cpack first brings the build folder up to date (`cmake --build . --target preinstall`): in a
+# folder that is already built that is only a check, and anything stale builds in parallel.
+(cd "$build" && CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2} \
+  cpack -G DEB -B "$out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log" >&2; exit 1; }
+rm -rf "$out/_CPack_Packages"
+debs=("$out"/*.deb)
 [ -f "${debs[0]}" ] || { echo "FAIL: cpack made no .deb" >&2; exit 1; }
 deb=${debs[0]}
 echo "package: $(basename "$deb") ($(stat -c %s "$deb") bytes)"
