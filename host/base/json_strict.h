@@ -1,5 +1,5 @@
 // JSON text to a value, refusing an object that names one key twice (the last would win
-// silently otherwise).
+// silently otherwise) and a document nested more than 128 arrays or objects deep.
 #pragma once
 
 #include <string_view>

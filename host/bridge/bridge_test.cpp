@@ -172,6 +172,9 @@ TEST_F(BridgeTest, MessagesThatAreNotCallsAreDroppedWithoutAnAnswer) {
       R"({"command":"app_version","args":{},"key":)" + key +
           R"(,"resolve":1,"reject":2,"key":"other"})",
       R"({"command":"app_version","args":{},"key":)" + key + R"(,"resolve":1,"reject":2)",
+      // Arguments nested so deep that copying them would overflow the stack.
+      R"({"command":"window_create","args":{"options":)" + std::string(100000, '[') +
+          std::string(100000, ']') + R"(},"key":)" + key + R"(,"resolve":1,"reject":2})",
   };
   AnswerLog log;
   for (const auto& text : malformed) bridge.handle_message(text, kMainPage, log.sink());
