@@ -5,13 +5,17 @@
 
 namespace vellmoor {
 
+int clamp_to_pixels(double value) {
+  return static_cast<int>(
+      std::lround(std::clamp(value, double{-kMaxWindowPixels}, double{kMaxWindowPixels})));
+}
+
 CenteredPosition centered_position(const CenteringInput& input) {
   const double scale = input.scale > 0 ? input.scale : 1;
   const double width = std::max(input.width, input.min_width.value_or(0));
   const double height = std::max(input.height, input.min_height.value_or(0));
-  const int outer_width =
-      static_cast<int>(std::lround(width * scale)) + input.frame.left + input.frame.right;
-  const int outer_height = static_cast<int>(std::lround(height * scale)) + input.frame.top;
+  const int outer_width = clamp_to_pixels(width * scale) + input.frame.left + input.frame.right;
+  const int outer_height = clamp_to_pixels(height * scale) + input.frame.top;
 
   CenteredPosition position;
   position.physical_x = input.work_area.x + (input.work_area.width - outer_width) / 2;

@@ -29,6 +29,12 @@ struct CenteredPosition {
   double logical_x = 0, logical_y = 0;
 };
 
+// A size or position from window options in whole pixels, rounded and held within
+// ±kMaxWindowPixels: options carry any JSON number, and a double beyond int's range does not
+// convert to int (nor does arithmetic on a size near its limit stay in range).
+inline constexpr int kMaxWindowPixels = 32767;
+int clamp_to_pixels(double value);
+
 // The content size, brought up to the minimum, is scaled to physical pixels (rounded) and given
 // the full frame width and, in height, the title bar with the upper border; the bottom border
 // does not count. That outer size is centred in the work area with integer division, and the

@@ -38,5 +38,16 @@ TEST(Centering, AWindowLargerThanTheWorkAreaOverhangsEvenlyFromTheWorkAreasCorne
   EXPECT_EQ(at.physical_y, -68);        // (701 - 838) / 2, rounded toward zero
 }
 
+TEST(Centering, SizesBeyondWhatAWindowCanHaveAreHeldAtTheLimit) {
+  // Any JSON number can arrive as a size; near int's limit the frame was added past it.
+  for (double huge : {2147483647.0, 1e300}) {
+    auto at = centered_position({huge, huge, {}, {}, 1, kFrame, {0, 0, 1920, 1040}});
+    EXPECT_EQ(at.physical_x, (1920 - (kMaxWindowPixels + 16)) / 2) << huge;
+    EXPECT_EQ(at.physical_y, (1040 - (kMaxWindowPixels + 38)) / 2) << huge;
+  }
+  EXPECT_EQ(clamp_to_pixels(-1e300), -kMaxWindowPixels);
+  EXPECT_EQ(clamp_to_pixels(1279.6), 1280);
+}
+
 }  // namespace
 }  // namespace vellmoor

@@ -87,15 +87,15 @@ void apply_functions(GtkWindow* window, const WindowConfig& config) {
 GtkWindow* make_native_window(const WindowConfig& config, GtkWidget* content, GdkPixbuf* icon) {
   GtkWindow* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(window, config.title.c_str());
-  gtk_window_set_default_size(window, static_cast<int>(config.width),
-                              static_cast<int>(config.height));
+  gtk_window_set_default_size(window, clamp_to_pixels(config.width),
+                              clamp_to_pixels(config.height));
   // The smallest size is the content's: the web view may not shrink below it.
-  gtk_widget_set_size_request(content, config.min_width ? static_cast<int>(*config.min_width) : -1,
-                              config.min_height ? static_cast<int>(*config.min_height) : -1);
+  gtk_widget_set_size_request(content, config.min_width ? clamp_to_pixels(*config.min_width) : -1,
+                              config.min_height ? clamp_to_pixels(*config.min_height) : -1);
   if (config.max_width || config.max_height) {
     GdkGeometry hints{};
-    hints.max_width = config.max_width ? static_cast<int>(*config.max_width) : G_MAXSHORT;
-    hints.max_height = config.max_height ? static_cast<int>(*config.max_height) : G_MAXSHORT;
+    hints.max_width = config.max_width ? clamp_to_pixels(*config.max_width) : G_MAXSHORT;
+    hints.max_height = config.max_height ? clamp_to_pixels(*config.max_height) : G_MAXSHORT;
     gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MAX_SIZE);
   }
   gtk_window_set_resizable(window, config.resizable);
@@ -115,7 +115,7 @@ GtkWindow* make_native_window(const WindowConfig& config, GtkWidget* content, Gd
   }
   if (icon) gtk_window_set_icon(window, icon);
   if (config.x && config.y)
-    gtk_window_move(window, static_cast<int>(*config.x), static_cast<int>(*config.y));
+    gtk_window_move(window, clamp_to_pixels(*config.x), clamp_to_pixels(*config.y));
   gtk_container_add(GTK_CONTAINER(window), content);
   return window;
 }
