@@ -9,8 +9,8 @@ packages=(
   build-essential cmake pkg-config clang-format
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  # sanitizer and fuzzing toolchain
-  clang libclang-rt-14-dev
+  # sanitizer and fuzzing toolchain (ICU: the label fuzz target checks against it)
+  clang libclang-rt-14-dev libicu-dev
   # headless display, screenshots and window inspection for end-to-end tests
   xvfb xauth x11-utils python3-xlib
   # page tests

@@ -1,0 +1,68 @@
+// The URL scope of open_external against a model written out here: a text may be opened
+// exactly when it begins with "mailto:", "tel:", "http://" or "https://", as sent. And the glob
+// matcher behind it against a second, independent matcher.
+//
+// Input: the URL text. When it holds a line feed, the text before it is also tried as a glob
+// pattern over the text after it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bridge/glob.h"
+#include "bridge/url_scope.h"
+#include "fuzz_check.h"
+
+namespace vellmoor {
+namespace {
+
+using fuzz::require;
+
+bool in_scope(std::string_view url) {
+  for (std::string_view prefix : {"mailto:", "tel:", "http://", "https://"})
+    if (url.starts_with(prefix)) return true;
+  return false;
+}
+
+// The pattern's literal runs between stars must appear in order, the first at the start and
+// the last at the end; taking each middle run at its earliest place never loses a match.
+bool model_glob(std::string_view pattern, std::string_view text) {
+  std::vector<std::string_view> runs;
+  for (std::size_t start = 0;;) {
+    const std::size_t star = pattern.find('*', start);
+    runs.push_back(pattern.substr(start, star - start));
+    if (star == std::string_view::npos) break;
+    start = star + 1;
+  }
+  if (runs.size() == 1) return text == pattern;
+  if (!text.starts_with(runs.front())) return false;
+  std::size_t at = runs.front().size();
+  for (std::size_t i = 1; i + 1 < runs.size(); ++i) {
+    const std::size_t found = text.find(runs[i], at);
+    if (found == std::string_view::npos) return false;
+    at = found + runs[i].size();
+  }
+  return text.size() - at >= runs.back().size() && text.ends_with(runs.back());
+}
+
+}  // namespace
+}  // namespace vellmoor
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace vellmoor;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+
+  const Status allowed = check_url_scope(external_url_scope(), input);
+  fuzz::require(allowed.ok() == in_scope(input), "the scope admits exactly the four prefixes");
+  if (!allowed)
+    fuzz::require(allowed.error() == "Not allowed to open url " + std::string(input),
+                  "the refusal quotes the text exactly as sent");
+
+  if (const std::size_t split = input.find('\n'); split != std::string_view::npos) {
+    const std::string_view pattern = input.substr(0, split), text = input.substr(split + 1);
+    fuzz::require(glob_match(pattern, text) == model_glob(pattern, text),
+                  "the glob matcher agrees with the model");
+  }
+  return 0;
+}

@@ -1,0 +1,177 @@
+// Any JSON text, read as window options the way a bridge call's arguments are read (the strict
+// parser first), gives a record or an error text that names the key it refused between
+// backquotes; only options that are no object at all get a text without a key.
+//
+// The accepted spellings are written out here again, from the record's key list, so that a
+// key the reader wrongly takes or wrongly refuses shows up.
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "base/json_strict.h"
+#include "config/window_config.h"
+#include "fuzz_check.h"
+
+namespace vellmoor {
+namespace {
+
+using fuzz::require;
+using nlohmann::json;
+
+constexpr std::string_view kKeys[] = {"label",
+                                      "create",
+                                      "url",
+                                      "userAgent",
+                                      "dragDropEnabled",
+                                      "center",
+                                      "x",
+                                      "y",
+                                      "width",
+                                      "height",
+                                      "minWidth",
+                                      "minHeight",
+                                      "maxWidth",
+                                      "maxHeight",
+                                      "preventOverflow",
+                                      "resizable",
+                                      "maximizable",
+                                      "minimizable",
+                                      "closable",
+                                      "title",
+                                      "fullscreen",
+                                      "focus",
+                                      "focusable",
+                                      "transparent",
+                                      "maximized",
+                                      "visible",
+                                      "decorations",
+                                      "alwaysOnBottom",
+                                      "alwaysOnTop",
+                                      "visibleOnAllWorkspaces",
+                                      "contentProtected",
+                                      "skipTaskbar",
+                                      "windowClassname",
+                                      "noRedirectionBitmap",
+                                      "theme",
+                                      "titleBarStyle",
+                                      "hiddenTitle",
+                                      "acceptFirstMouse",
+                                      "tabbingIdentifier",
+                                      "trafficLightPosition",
+                                      "additionalBrowserArgs",
+                                      "shadow",
+                                      "windowEffects",
+                                      "incognito",
+                                      "parent",
+                                      "proxyUrl",
+                                      "zoomHotkeysEnabled",
+                                      "browserExtensionsEnabled",
+                                      "useHttpsScheme",
+                                      "devtools",
+                                      "backgroundColor",
+                                      "backgroundThrottling",
+                                      "javascriptDisabled",
+                                      "allowLinkPreview",
+                                      "disableInputAccessoryView",
+                                      "dataDirectory",
+                                      "dataStoreIdentifier",
+                                      "scrollBarStyle",
+                                      "limitNavigationsToAppBoundDomains",
+                                      "activityName",
+                                      "createdByActivityName",
+                                      "requestedBySceneIdentifier",
+                                      "generalAutofillEnabled"};
+
+// Every accepted spelling and the key it stands for.
+std::map<std::string, std::string, std::less<>> accepted_spellings() {
+  std::map<std::string, std::string, std::less<>> spellings;
+  for (std::string_view key : kKeys) {
+    spellings.emplace(key, key);
+    if (key == "windowClassname") continue;
+    std::string kebab;
+    for (char c : key) {
+      if (c >= 'A' && c <= 'Z') {
+        kebab += '-';
+        kebab += static_cast<char>(c - 'A' + 'a');
+      } else {
+        kebab += c;
+      }
+    }
+    spellings.emplace(kebab, key);
+  }
+  spellings.emplace("disable_input_accessory_view", "disableInputAccessoryView");
+  return spellings;
+}
+
+bool names_key_of(const std::string& error, const json& options) {
+  for (const auto& [key, value] : options.items())
+    if (error.find("`" + key + "`") != std::string::npos) return true;
+  return false;
+}
+
+// The keys the launcher page sends, taken over as given when the record is read.
+void check_copied(const json& options, const WindowConfig& config) {
+  auto given = [&](const char* key) { return options.contains(key); };
+  if (given("label")) require(config.label == options["label"], "label taken over");
+  if (given("url")) require(config.url == options["url"], "url taken over");
+  if (given("title")) require(config.title == options["title"], "title taken over");
+  if (given("width")) require(config.width == options["width"].get<double>(), "width taken over");
+  if (given("height"))
+    require(config.height == options["height"].get<double>(), "height taken over");
+  if (given("center")) require(config.center == options["center"], "center taken over");
+  if (given("fullscreen"))
+    require(config.fullscreen == options["fullscreen"], "fullscreen taken over");
+}
+
+}  // namespace
+}  // namespace vellmoor
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace vellmoor;
+  static const auto spellings = accepted_spellings();
+  auto parsed = parse_json_strict(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (!parsed) return 0;
+  const json& options = *parsed;
+
+  auto config = read_window_config(options);
+  if (!options.is_object()) {
+    require(!config.ok(), "options that are no object are refused");
+    require(config.error().starts_with("invalid type: expected an object"),
+            "the refusal of a non-object says what was expected");
+    return 0;
+  }
+
+  if (config) {
+    std::map<std::string, std::string> fields;
+    for (const auto& [key, value] : options.items()) {
+      auto spelling = spellings.find(key);
+      require(spelling != spellings.end(), "a record is read only from accepted keys");
+      require(fields.emplace(spelling->second, key).second, "no key is taken in two spellings");
+    }
+    check_copied(options, *config);
+    return 0;
+  }
+
+  const std::string& error = config.error();
+  require(names_key_of(error, options), "the refusal names one of the given keys in backquotes");
+  if (error.starts_with("unknown key `")) {
+    const std::string key = error.substr(13, error.size() - 14);
+    require(options.contains(key) && !spellings.contains(key), "an unknown key is unknown");
+  } else if (error.starts_with("duplicate key `")) {
+    const auto also = error.find("` (also given as `");
+    require(also != std::string::npos && error.ends_with("`)"), "the duplicate text's form");
+    const std::string key = error.substr(15, also - 15);
+    const std::string other = error.substr(also + 18, error.size() - also - 20);
+    require(spellings.contains(key) && spellings.contains(other) &&
+                spellings.at(key) == spellings.at(other) && key != other,
+            "a duplicate is one key in two spellings");
+  } else {
+    require(error.starts_with("invalid type for key `"), "the refusal is one of three kinds");
+  }
+  return 0;
+}
