@@ -7,3 +7,10 @@ bash tools/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j2
+# The core's unit tests under AddressSanitizer + UndefinedBehaviorSanitizer and under
+# ThreadSanitizer, then a short run of each fuzz target (CMakePresets.json, tests/fuzz/).
+for preset in asan tsan fuzz; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done
