@@ -26,6 +26,22 @@ GAME_OPTIONS = ('{url: "%s", title: "Vellmoor", width: 1280, height: 800, '
                 'minWidth: 900, minHeight: 600, center: true, fullscreen: %s}')
 
 
+# Every command of the launcher page, once each, with the answers a healthy host gives.
+EVERY_COMMAND = """
+const handle = __HOST__.windows.open("check", {url: "about:blank", visible: false});
+const created = await new Promise((done) => {
+  handle.once("created", () => done(true));
+  handle.once("error", (record) => done(record.payload));
+});
+const answers = [created, await __HOST__.app.version(), (await __HOST__.windows.find("check")).label,
+                 await handle.focus(), await handle.close()];
+answers.push(await __HOST__.shell.openExternal("ftp://x").catch((error) => error));
+while (await __HOST__.windows.find("check")) await new Promise((done) => setTimeout(done, 20));
+return answers;
+"""
+EVERY_COMMAND_ANSWERS = [True, "1.0.0", "check", None, None, "Not allowed to open url ftp://x"]
+
+
 def settle(expression):
     """Script that reports how a promise settled, without letting a rejection escape."""
     return (f"try {{ return {{resolved: await ({expression})}}; }}"
@@ -188,7 +204,7 @@ return answers.filter((answer) => answer !== "%s").length;
             self.assertEqual(self.game(storm % (1000, "Command app_version not allowed by ACL")), 0)
         after = self.launcher.rss_kib()
         sys.stderr.write(f"\nhost RSS around the storm: {before} KiB -> {after} KiB\n")
-        self.assertEqual(self.main(settle("__HOST__.app.version()")), {"resolved": "1.0.0"})
+        self.assertEqual(self.main(EVERY_COMMAND), EVERY_COMMAND_ANSWERS)
         self.assertEqual(self.main("return (await __HOST__.windows.find('game')).label;"), "game")
         # 60,000 forged and refused messages: the host's memory moves by a few MiB as its
         # allocator and script engine come and go, but does not grow with them.
@@ -225,7 +241,7 @@ return {failures, windows: await __HOST__.windows.find("load-0"),
         sys.stderr.write(f"\nhost RSS around 100 windows: {before} KiB -> {after} KiB\n")
         # Only the main window is left, on screen as in the registry.
         self.assertEqual([title for title, _ in self.x.windows()], ["Vellmoor Launcher"])
-        self.assertEqual(self.main(settle("__HOST__.app.version()")), {"resolved": "1.0.0"})
+        self.assertEqual(self.main(EVERY_COMMAND), EVERY_COMMAND_ANSWERS)
         # A hundred windows with their web views came and went; what they leave behind in
         # the host (caches of the web engine, the allocator's free lists) stays bounded.
         self.assertLess(after - before, 64 * 1024, f"RSS grew from {before} KiB to {after} KiB")
