@@ -39,6 +39,10 @@ class MainWindow(unittest.TestCase):
         # The class desktops match against the desktop entry's StartupWMClass.
         self.assertEqual(window.get_wm_class(),
                          ("example.vellmoor.launcher", "example.vellmoor.launcher"))
+        # The brand mark is the window's icon: _NET_WM_ICON starts with its width and height.
+        icon = window.get_full_property(self.x.x.intern_atom("_NET_WM_ICON"), 0)
+        self.assertIsNotNone(icon, "the window has no icon")
+        self.assertEqual(list(icon.value[:2]), [64, 64])
         # No window manager here, so no frame: the content is centred on the whole screen.
         self.assertEqual((x, y), ((SCREEN_WIDTH - 1180) // 2, (SCREEN_HEIGHT - 740) // 2))
 
