@@ -151,6 +151,7 @@ class PreferencesSurvive(unittest.TestCase):
                 site = GameSite(PORT)
                 home = tempfile.mkdtemp(prefix="vellmoor-home-")
                 self.x, self.site = x, site
+                launcher = again = None
                 try:
                     launcher = Launcher(x.name, home=home, executable=EXECUTABLE)
                     window = x.wait_for_window("Vellmoor Launcher")
@@ -165,6 +166,10 @@ return null;""")
                     status, err = launcher.wait()
                     self.assertEqual(status, 0, err)
 
+                    # A fresh site: a poll the ended page left waiting on the old one would
+                    # take the next page's first job.
+                    site.close()
+                    site = self.site = GameSite(PORT)
                     again = Launcher(x.name, home=home, executable=EXECUTABLE)
                     x.wait_for_window("Vellmoor Launcher")
                     self.main(SETTLED)
@@ -172,9 +177,10 @@ return null;""")
   display: localStorage.getItem("vellmoor.launcher.display"),
   remember: localStorage.getItem("vellmoor.launcher.rememberDisplay")};""")
                     self.assertEqual(stored, {"display": '"fullscreen"', "remember": "false"})
-                    again.stop()
                 finally:
-                    launcher.stop()
+                    for running in (launcher, again):
+                        if running:
+                            running.stop()
                     site.close()
                     x.close()
 
