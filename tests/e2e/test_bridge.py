@@ -161,7 +161,8 @@ return link.dispatchEvent(event);
                          ["Vellmoor", "Vellmoor Launcher"])
 
         # The launcher closes its own window; the game goes on, and closing it ends the run.
-        self.main("__HOST__.windows.current().close(); return null;")
+        # Later than the answer to this job, which the closing page could not send any more.
+        self.main("setTimeout(() => __HOST__.windows.current().close(), 300); return null;")
         deadline = time.time() + 10
         while time.time() < deadline and "Vellmoor Launcher" in [t for t, _ in self.x.windows()]:
             time.sleep(0.1)

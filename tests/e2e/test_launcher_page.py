@@ -101,7 +101,8 @@ class LauncherPage(unittest.TestCase):
         self.main("""
 const box = document.getElementById("close-on-play");
 if (!box.checked) box.click();
-document.getElementById("play").click();
+// Later than the answer to this job: the page closes itself once the game window exists.
+setTimeout(() => document.getElementById("play").click(), 300);
 return null;""")
         game = self.x.wait_for_window("Vellmoor")
         self.assertEqual(self.x.geometry(game),
