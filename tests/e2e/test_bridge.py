@@ -2,16 +2,14 @@
 the game window, and links handed to the system."""
 import os
 import sys
-import tempfile
 import time
 import unittest
 
-from game_site import GameSite, PageError
+from host_case import HostCase
 from launcher import Launcher, install_url_recorder
-from x11 import SCREEN_HEIGHT, SCREEN_WIDTH, Xvfb
+from x11 import SCREEN_HEIGHT, SCREEN_WIDTH
 
 EXECUTABLE = os.environ.get("VELLMOOR_REMOTE_CONTROL_LAUNCHER")
-PORT = int(os.environ.get("VELLMOOR_TEST_SITE_PORT", "38517"))
 
 OPEN_GAME = """
 const options = %s;
@@ -53,20 +51,13 @@ def rejected(text):
 
 
 @unittest.skipUnless(EXECUTABLE, "needs the remote-controlled launcher build")
-class Bridge(unittest.TestCase):
+class Bridge(HostCase):
     def setUp(self):
-        self.x = Xvfb()
-        self.addCleanup(self.x.close)
-        self.site = GameSite(PORT)
-        self.addCleanup(self.site.close)
-        home = tempfile.mkdtemp(prefix="vellmoor-home-")
-        self.opened = install_url_recorder(home)
-        self.launcher = Launcher(self.x.name, home=home, executable=EXECUTABLE)
+        super().setUp()
+        self.opened = install_url_recorder(self.home)
+        self.launcher = Launcher(self.x.name, home=self.home, executable=EXECUTABLE)
         self.addCleanup(self.launcher.stop)
         self.main_window = self.x.wait_for_window("Vellmoor Launcher")
-
-    def main(self, code):
-        return self.site.run("main", code)
 
     def game(self, code):
         return self.site.run("game", code)

@@ -8,11 +8,11 @@ import time
 import unittest
 
 from game_site import GameSite
+from host_case import PORT, HostCase
 from launcher import Launcher
 from x11 import SCREEN_HEIGHT, SCREEN_WIDTH, Xvfb
 
 EXECUTABLE = os.environ.get("VELLMOOR_REMOTE_PAGE_LAUNCHER")
-PORT = int(os.environ.get("VELLMOOR_TEST_SITE_PORT", "38517"))
 ARTIFACTS = os.environ.get("VELLMOOR_ARTIFACTS", tempfile.gettempdir())
 
 SETTLED = """
@@ -53,22 +53,13 @@ LIVE_NEWS = {
 
 
 @unittest.skipUnless(EXECUTABLE, "needs the launcher build with the remote-controlled page")
-class LauncherPage(unittest.TestCase):
-    def setUp(self):
-        self.x = Xvfb()
-        self.addCleanup(self.x.close)
-        self.site = GameSite(PORT)
-        self.addCleanup(self.site.close)
-        self.home = tempfile.mkdtemp(prefix="vellmoor-home-")
+class LauncherPage(HostCase):
 
     def start(self):
         launcher = Launcher(self.x.name, home=self.home, executable=EXECUTABLE)
         self.addCleanup(launcher.stop)
         window = self.x.wait_for_window("Vellmoor Launcher")
         return launcher, window
-
-    def main(self, code):
-        return self.site.run("main", code)
 
     def test_offline_the_built_in_copy_shows_complete_in_its_own_typefaces(self):
         launcher, window = self.start()
