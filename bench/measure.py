@@ -15,8 +15,11 @@ Figures 1 to 3 come from the same runs:
 2. Memory once settled, at the end of the idle period, over every process whose environment
    carries the run's private HOME (the program and all its helper processes): unique physical
    pages from /proc/PID/pagemap (proc_pages), and PSS and RSS from /proc/PID/smaps_rollup.
-3. Idle CPU: utime + stime of those processes over --idle seconds (60) from the moment the
-   screen was found complete.
+3. Idle CPU: the CPU time of the run's control group over --idle seconds (60) from the moment
+   the screen was found complete. Each run is started in a control group of its own (cgroup v2
+   cpu.stat, or v1 cpuacct), which counts every process and thread it ever held in
+   nanoseconds, those that ended included. Where neither can be made, utime + stime of the
+   processes are summed instead, in clock ticks of 10 ms.
 
 Figure 4 is the executable's size, 5 runs the asset-serving Google Benchmark, 6 times 1000
 sequential bridge calls in a test variant of the launcher (remote-controlled through the
@@ -75,6 +78,61 @@ def private_environment(home, display):
     return env
 
 
+def cgroup_root():
+    """A control group hierarchy that counts CPU time and that we may make groups in, as
+    (folder, usage file, unit in ns), or None."""
+    try:
+        with open("/proc/mounts") as file:
+            mounts = [line.split() for line in file]
+    except OSError:
+        return None
+    for _, folder, kind, options, *_ in mounts:
+        if kind == "cgroup2" and os.access(folder, os.W_OK):
+            return folder, "cpu.stat", 1000
+    for _, folder, kind, options, *_ in mounts:
+        if kind == "cgroup" and "cpuacct" in options.split(",") and os.access(folder, os.W_OK):
+            return folder, "cpuacct.usage", 1
+    return None
+
+
+class CpuGroup:
+    """A control group of one run: every process started in it, and all it starts, are
+    counted together, in nanoseconds of CPU time."""
+
+    def __init__(self, root, name):
+        self.folder, self.usage_file, self.unit = root
+        self.folder = os.path.join(self.folder, name)
+        os.mkdir(self.folder)
+
+    def enter(self):
+        """Runs in the child between fork and exec."""
+        with open(os.path.join(self.folder, "cgroup.procs"), "w") as file:
+            file.write("0")
+
+    def cpu_ns(self):
+        with open(os.path.join(self.folder, self.usage_file)) as file:
+            text = file.read()
+        if self.usage_file == "cpu.stat":
+            text = text.split("usage_usec", 1)[1].split()[0]
+        return int(text) * self.unit
+
+    def remove(self):
+        """Removes the group once its last process has been reaped (a moment after it ended)."""
+        deadline = time.time() + 5
+        while True:
+            try:
+                os.rmdir(self.folder)
+                return
+            except OSError:
+                if time.time() > deadline:
+                    print(f"control group {self.folder} left behind", file=sys.stderr)
+                    return
+                time.sleep(0.1)
+
+
+CGROUP_ROOT = cgroup_root()
+
+
 class Program:
     def __init__(self, key, name, command, extra_env=None):
         self.key, self.name, self.command, self.extra_env = key, name, command, extra_env or {}
@@ -85,16 +143,19 @@ class Program:
         env = private_environment(home, display)
         env.update(self.extra_env)
         command = [part.replace("{home}", home) for part in self.command]
+        group = CpuGroup(CGROUP_ROOT, os.path.basename(home)) if CGROUP_ROOT else None
         stderr = open(os.path.join(home, "stderr.txt"), "w")
         started = time.monotonic_ns()
-        process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=stderr)
+        process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=stderr,
+                                   preexec_fn=group.enter if group else None)
         stderr.close()
-        return Run(self, process, home, started)
+        return Run(self, process, home, started, group)
 
 
 class Run:
-    def __init__(self, program, process, home, started):
+    def __init__(self, program, process, home, started, group):
         self.program, self.process, self.home, self.started = program, process, home, started
+        self.group = group
 
     def pids(self):
         """Every process started for this run: the descendants of the one started, and any
@@ -137,6 +198,13 @@ class Run:
                 pass
         return ticks
 
+    def cpu_ns(self):
+        """CPU time of the whole run so far: from its control group, else from clock ticks."""
+        if self.group:
+            return self.group.cpu_ns()
+        tick_ns = 1_000_000_000 // os.sysconf("SC_CLK_TCK")
+        return sum(ticks for _, ticks in self.cpu_ticks().values()) * tick_ns
+
     def memory(self, proc_pages):
         pids = self.pids()
         pss = rss = 0
@@ -173,6 +241,8 @@ class Run:
                 os.kill(pid, signal.SIGKILL)
             except OSError:
                 pass
+        if self.group:
+            self.group.remove()
         shutil.rmtree(self.home, ignore_errors=True)
 
 
@@ -272,7 +342,6 @@ def figures_1_to_3(args, programs, tools):
     damage = DamageLog(tools["damage_watch"], xvfb.name)
     results = {p.key: {"visual_s": [], "cpu_s": [], "unique_mib": [], "pss_mib": [],
                        "rss_mib": [], "processes": []} for p in programs}
-    tick = os.sysconf("SC_CLK_TCK")
     try:
         # Warm-up: the page cache holds every file, and each program's settled picture is
         # taken after 3 s without drawing.
@@ -291,14 +360,14 @@ def figures_1_to_3(args, programs, tools):
                 try:
                     seconds, _ = visually_complete(xvfb, damage, run, args.quiet,
                                                    program.reference)
-                    cpu_before = run.cpu_ticks()
+                    cpu_before, ns_before = run.cpu_ticks(), run.cpu_ns()
                     time.sleep(args.idle)
-                    cpu_after = run.cpu_ticks()
+                    cpu_after, ns_after = run.cpu_ticks(), run.cpu_ns()
                     by_name = {}
                     for pid, (name, ticks) in cpu_after.items():
                         by_name[name] = (by_name.get(name, 0) + ticks
                                          - cpu_before.get(pid, (name, 0))[1])
-                    cpu = sum(by_name.values()) / tick
+                    cpu = (ns_after - ns_before) / 1e9
                     memory = run.memory(tools["proc_pages"])
                 finally:
                     run.stop()
@@ -308,7 +377,7 @@ def figures_1_to_3(args, programs, tools):
                 for key, value in memory.items():
                     row[key].append(value)
                 print(f"run {round_number} {program.key}: visually complete {seconds:.3f} s, "
-                      f"idle CPU {cpu:.2f} s, unique {memory['unique_mib']:.1f} MiB, "
+                      f"idle CPU {cpu * 1000:.1f} ms, unique {memory['unique_mib']:.1f} MiB, "
                       f"PSS {memory['pss_mib']:.1f} MiB, RSS {memory['rss_mib']:.1f} MiB, "
                       f"{memory['processes']} processes; idle ticks "
                       + ", ".join(f"{n} {t}" for n, t in sorted(by_name.items()) if t),
@@ -435,7 +504,7 @@ def table(args, fig123, same, size, assets, bridge):
     row("2. Memory: unique pages (MiB)", "unique_mib", 1, 1, 1.05, "≤ 1.05 × bare")
     row("2. Memory: PSS (MiB)", "pss_mib", 1, 1, None, "recorded")
     row("2. Memory: RSS (MiB)", "rss_mib", 1, 1, None, "recorded")
-    row(f"3. Idle CPU over {args.idle:g} s (s)", "cpu_s", 1, 2, 1.05, "≤ 1.05 × bare")
+    row(f"3. Idle CPU over {args.idle:g} s (ms)", "cpu_s", 1000, 1, 1.05, "≤ 1.05 × bare")
     lines.append(f"| Processes in the tree | {spread(L['processes'], 1, 0)} | "
                  f"{spread(B['processes'], 1, 0)} | {spread(C['processes'], 1, 0)} | | | | |")
     kib = 1024
@@ -462,6 +531,9 @@ def table(args, fig123, same, size, assets, bridge):
         "alternated launcher, bare web view, Chromium under one Xvfb "
         f"({'with' if has_render_node() else 'without a'} GPU render node; "
         f"{'' if has_render_node() else 'WEBKIT_DISABLE_DMABUF_RENDERER=1 for both WebKit programs'}).",
+        "Idle CPU from "
+        + (f"each run's control group ({CGROUP_ROOT[1]}, ns)." if CGROUP_ROOT
+           else "utime + stime of each process (clock ticks of 10 ms)."),
         "Settled pictures compared with the launcher's: "
         + ", ".join(f"{k} differs in {v * 100:.2f} % of pixels" for k, v in same.items())
         + f" (pictures in {os.path.relpath(args.artifacts, ROOT)}).",
