@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/ascii.h"
 #include "config/asset_origin.h"
 
 namespace vellmoor {
@@ -27,9 +28,8 @@ std::optional<SchemeAndHost> scheme_and_host(std::string_view url) {
 }
 
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [&](char x, char y) { return lower(x) == lower(y); });
+                    [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
 }
 
 constexpr std::string_view kServedSchemes[] = {kAssetScheme};

@@ -1,33 +1,14 @@
 #include "bridge/window_url.h"
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
+#include "base/url_scheme.h"
 #include "config/asset_origin.h"
 
 namespace vellmoor {
 
 namespace {
-
-bool is_ascii_letter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// The scheme of an absolute URL in lower case: a letter, then letters, digits, "+", "-" or
-// ".", then ":".
-std::optional<std::string> scheme_of(std::string_view url) {
-  auto colon = url.find(':');
-  if (colon == std::string_view::npos || colon == 0 || !is_ascii_letter(url[0]))
-    return std::nullopt;
-  std::string scheme;
-  for (char c : url.substr(0, colon)) {
-    bool allowed = is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-    if (!allowed) return std::nullopt;
-    scheme += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  }
-  return scheme;
-}
 
 constexpr std::string_view kRefusedSchemes[] = {"data", "javascript"};
 
@@ -66,7 +47,7 @@ std::string asset_url(std::string_view path) {
 }  // namespace
 
 Result<std::string> resolve_window_url(std::string_view url) {
-  auto scheme = scheme_of(url);
+  auto scheme = url_scheme(url);
   if (!scheme) return asset_url(url);
   if (std::find(std::begin(kRefusedSchemes), std::end(kRefusedSchemes), *scheme) !=
       std::end(kRefusedSchemes))

@@ -1,11 +1,12 @@
 #include "config/window_config.h"
 
 #include <algorithm>
-#include <cctype>
 #include <span>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "base/ascii.h"
 
 namespace vellmoor {
 
@@ -57,13 +58,7 @@ bool byte_of(const json& v, std::uint8_t& out) {
 }
 
 bool hex_byte(std::string_view two, std::uint8_t& out) {
-  auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
-  int high = digit(two[0]), low = digit(two[1]);
+  int high = hex_digit_value(two[0]), low = hex_digit_value(two[1]);
   if (high < 0 || low < 0) return false;
   out = static_cast<std::uint8_t>(high * 16 + low);
   return true;
@@ -307,9 +302,9 @@ const KeySpec kKeys[] = {
 std::string kebab_case(std::string_view camel) {
   std::string kebab;
   for (char c : camel) {
-    if (std::isupper(static_cast<unsigned char>(c))) {
+    if (ascii_lower(c) != c) {
       kebab += '-';
-      kebab += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      kebab += ascii_lower(c);
     } else {
       kebab += c;
     }
@@ -331,8 +326,7 @@ const KeySpec* find_key(std::string_view key) {
 bool WindowConfig::dark_theme() const {
   if (!theme) return false;
   std::string lower = *theme;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(lower.begin(), lower.end(), lower.begin(), ascii_lower);
   return lower == "dark";
 }
 
