@@ -179,9 +179,11 @@ describe("settings dialog", () => {
 });
 
 describe("clock", () => {
-  // The page starts with the clock stopped at `time`; only runFor moves it.
+  // The page starts with the clock stopped at `time`; only runFor moves it. The fake clock runs
+  // from install to pauseAt, so it is installed a minute earlier: pausing at the very time it
+  // was installed with fails whenever a millisecond passes in between.
   const stoppedAt = (time) => async (page) => {
-    await page.clock.install({ time });
+    await page.clock.install({ time: new Date(time.getTime() - 60_000) });
     await page.clock.pauseAt(time);
   };
 
