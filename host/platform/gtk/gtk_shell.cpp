@@ -153,20 +153,26 @@ class GtkShell final : public Shell, public HostActions {
     return ok_status();
   }
 
-  // The sender's URL comes from its web view, never from the message.
+  // The sender's URL comes from its web view, never from the message. A call answered on the
+  // main thread (app_version, and every refusal) is answered at once; a worker's answer goes
+  // to the main thread first.
   void on_bridge_message(WebKitWebView* view, const std::string& label, const std::string& text) {
     const gchar* uri = webkit_web_view_get_uri(view);
     Caller caller{label, label, uri ? uri : ""};
     m_bridge.handle_message(
         text, caller,
         [view = weak_view(view)](const Continuation& continuation, Result<nlohmann::json> answer) {
-          std::string script = answer_script(continuation, answer);
-          run_on_main([view, script = std::move(script)] {
+          auto deliver = [view, script = answer_script(continuation, answer)] {
             auto* alive = static_cast<WebKitWebView*>(g_weak_ref_get(view.get()));
             if (!alive) return;
             run_page_script(alive, script);
             g_object_unref(alive);
-          });
+          };
+          if (on_main_thread()) {
+            deliver();
+          } else {
+            run_on_main(std::move(deliver));
+          }
         });
   }
 
