@@ -44,6 +44,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
 from PIL import ImageChops  # noqa: E402
 from game_site import GameSite  # noqa: E402
+import launcher  # noqa: E402
 from x11 import Xvfb  # noqa: E402
 
 WIDTH, HEIGHT = 1180, 740
@@ -60,22 +61,8 @@ def has_render_node():
 
 
 def private_environment(home, display):
-    """The same private session as tests/e2e/launcher.py gives the launcher."""
-    env = {
-        "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-        "HOME": home,
-        "XDG_DATA_HOME": os.path.join(home, "data"),
-        "XDG_CACHE_HOME": os.path.join(home, "cache"),
-        "XDG_CONFIG_HOME": os.path.join(home, "config"),
-        "XDG_RUNTIME_DIR": home,
-        "DBUS_SESSION_BUS_ADDRESS": "disabled:",
-        "NO_AT_BRIDGE": "1",
-        "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS": "1" if os.getuid() == 0 else "0",
-        "DISPLAY": display,
-        "LANG": "C.UTF-8",
-        "TZ": "UTC",
-    }
-    return env
+    """The end-to-end tests' private session, in one language and time zone for all programs."""
+    return launcher.private_environment(home, display) | {"LANG": "C.UTF-8", "TZ": "UTC"}
 
 
 def cgroup_root():
@@ -396,9 +383,9 @@ def figures_1_to_3(args, programs, tools):
 
 
 def figure_4(args):
-    launcher = os.path.join(args.build, "host", "app", "vellmoor-launcher")
+    executable = os.path.join(args.build, "host", "app", "vellmoor-launcher")
     stripped = os.path.join(args.artifacts, "vellmoor-launcher.stripped")
-    subprocess.run(["strip", "--strip-all", "-o", stripped, launcher], check=True)
+    subprocess.run(["strip", "--strip-all", "-o", stripped, executable], check=True)
     packed_lib = os.path.join(args.build, "host", "assets", "libvellmoor_packed_ui.a")
     out = subprocess.run(["size", "--totals", packed_lib], capture_output=True, text=True,
                          check=True).stdout.strip().splitlines()[-1].split()

@@ -7,23 +7,28 @@ import time
 LAUNCHER = os.environ.get("VELLMOOR_LAUNCHER", "build/host/app/vellmoor-launcher")
 
 
+def private_environment(home, display):
+    """A private session in `home`: its own XDG folders, and no session or accessibility bus."""
+    environment = {
+        "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+        "HOME": home,
+        "XDG_DATA_HOME": os.path.join(home, "data"),
+        "XDG_CACHE_HOME": os.path.join(home, "cache"),
+        "XDG_CONFIG_HOME": os.path.join(home, "config"),
+        "XDG_RUNTIME_DIR": home,
+        "DBUS_SESSION_BUS_ADDRESS": "disabled:",
+        "NO_AT_BRIDGE": "1",
+        "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS": "1" if os.getuid() == 0 else "0",
+    }
+    if display:
+        environment["DISPLAY"] = display
+    return environment
+
+
 class Launcher:
     def __init__(self, display, home=None, env=None, executable=None):
         self.home = home or tempfile.mkdtemp(prefix="vellmoor-home-")
-        environment = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": self.home,
-            "XDG_DATA_HOME": os.path.join(self.home, "data"),
-            "XDG_CACHE_HOME": os.path.join(self.home, "cache"),
-            "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
-            "XDG_RUNTIME_DIR": self.home,
-            # No session bus and no accessibility bus in the test's private session.
-            "DBUS_SESSION_BUS_ADDRESS": "disabled:",
-            "NO_AT_BRIDGE": "1",
-            "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS": "1" if os.getuid() == 0 else "0",
-        }
-        if display:
-            environment["DISPLAY"] = display
+        environment = private_environment(self.home, display)
         environment.update(env or {})
         self.environment = environment
         # A file, not a pipe: a launcher that writes much to stderr must never block on it.
