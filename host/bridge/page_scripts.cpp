@@ -20,23 +20,16 @@ std::string js_string(std::string_view text) {
   return js_literal(nlohmann::json(text));
 }
 
-}  // namespace
+struct Field {
+  std::string_view placeholder;
+  std::string text;
+  std::size_t at = 0;
+};
 
-std::string bridge_script(std::string_view run_key, std::string_view window_label) {
-  struct Field {
-    std::string_view placeholder;
-    std::string text;
-    std::size_t at = 0;
-  };
-  std::array<Field, 4> fields = {{
-      {"@HANDLER_NAME@", js_string(kBridgeHandlerName)},
-      {"@ANSWER_FUNCTION@", js_string(kAnswerFunctionName)},
-      {"@RUN_KEY@", js_string(run_key)},
-      {"@WINDOW_LABEL@", js_string(window_label)},
-  }};
-  // Every placeholder is found in the template before anything is put in, so no inserted text
-  // can be taken for a placeholder. Each occurs once, in the template's last line.
-  const std::string_view source = embedded::kBridgeScriptTemplate;
+// Every placeholder is found in the template before anything is put in, so no inserted text
+// can be taken for a placeholder. Each occurs once, in the template's last line.
+template <std::size_t N>
+std::string fill_in(std::string_view source, std::array<Field, N> fields) {
   for (auto& field : fields) {
     field.at = source.rfind(field.placeholder);
     if (field.at == std::string_view::npos) std::abort();
@@ -51,6 +44,25 @@ std::string bridge_script(std::string_view run_key, std::string_view window_labe
   }
   script.append(source.substr(copied));
   return script;
+}
+
+}  // namespace
+
+std::string bridge_script(std::string_view run_key, std::string_view window_label) {
+  return fill_in<3>(embedded::kBridgeScriptTemplate,
+                    {{
+                        {"@ANSWER_FUNCTION@", js_string(kAnswerFunctionName)},
+                        {"@RUN_KEY@", js_string(run_key)},
+                        {"@WINDOW_LABEL@", js_string(window_label)},
+                    }});
+}
+
+std::string relay_script() {
+  return fill_in<2>(embedded::kRelayScriptTemplate,
+                    {{
+                        {"@HANDLER_NAME@", js_string(kBridgeHandlerName)},
+                        {"@MAX_CALL_LENGTH@", std::to_string(kMaxCallLength)},
+                    }});
 }
 
 std::string_view link_interception_script() {

@@ -1,14 +1,16 @@
-// The two scripts the host injects into the top-level document of every page of every window
-// at document start (bridge first, then link interception), and the script that carries an
-// answer back into a page.
+// The scripts the host injects into the top-level document of every page of every window at
+// document start, and the script that carries an answer back into a page.
 //
-// Calls reach the host as one JSON text each through
+// In the page's own world: the bridge, then link interception. In the host's script world
+// kRelayWorldName: the relay, the only script that can post to the host. A call reaches the host
+// as one text through
 //   window.webkit.messageHandlers[kBridgeHandlerName].postMessage(text)
-// (register a script message handler of that name in the page's main world and hand the text
-// to Bridge::handle_message). Answers go back by evaluating answer_script(...) in the main world
-// of the same web view's page.
+// in that world (register the handler in that world only, and hand the text to
+// read_relayed_message, relayed_message.h). Answers go back by evaluating answer_script(...) in
+// the main world of the same web view's page.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,12 +23,23 @@ namespace vellmoor {
 
 inline constexpr std::string_view kBridgeHandlerName = "vellmoorBridge";
 
+// The script world of the relay; page scripts never run in it.
+inline constexpr std::string_view kRelayWorldName = "vellmoor-host";
+
+// The longest call text, in UTF-16 code units, that the relay posts. The largest call the
+// launcher page makes (a window with its options) is well under a kilobyte; anything longer is
+// dropped in the page's own process, and the host only hears of its length.
+inline constexpr std::size_t kMaxCallLength = 64 * 1024;
+
 // The page function that settles a call; the bridge defines it as a non-writable,
 // non-configurable, non-enumerable property of window.
 inline constexpr std::string_view kAnswerFunctionName = "__vellmoorAnswer";
 
 // The bridge for a page of the window `window_label`, carrying the run key.
 std::string bridge_script(std::string_view run_key, std::string_view window_label);
+
+// The relay, for the host's script world.
+std::string relay_script();
 
 std::string_view link_interception_script();
 

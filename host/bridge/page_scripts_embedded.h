@@ -5,8 +5,9 @@
 
 namespace vellmoor::embedded {
 
-// bridge.js, with its four placeholders still in it.
+// bridge.js and relay.js, with their placeholders still in them.
 extern const std::string_view kBridgeScriptTemplate;
+extern const std::string_view kRelayScriptTemplate;
 extern const std::string_view kLinkInterceptionScript;
 
 }  // namespace vellmoor::embedded

@@ -23,7 +23,15 @@ TEST(PageScripts, TheBuildEmbedsTheScriptsByteForByte) {
   const auto call_line = source.rfind("})(");
   ASSERT_NE(call_line, std::string::npos);
   EXPECT_EQ(bridge.substr(0, call_line), source.substr(0, call_line));
-  EXPECT_EQ(bridge.substr(call_line), R"(})("vellmoorBridge", "__vellmoorAnswer", "KEY", "main");)"
+  EXPECT_EQ(bridge.substr(call_line), R"(})("__vellmoorAnswer", "KEY", "main");)"
+                                      "\n");
+
+  const std::string relay = relay_script();
+  const std::string relay_source = read_source("relay.js");
+  const auto relay_call = relay_source.rfind("})(");
+  ASSERT_NE(relay_call, std::string::npos);
+  EXPECT_EQ(relay.substr(0, relay_call), relay_source.substr(0, relay_call));
+  EXPECT_EQ(relay.substr(relay_call), R"(})("vellmoorBridge", 65536);)"
                                       "\n");
 }
 
@@ -31,7 +39,7 @@ TEST(PageScripts, InsertedTextStaysInsideItsStringLiteral) {
   const std::string bridge =
       bridge_script(R"(k"e\y@WINDOW_LABEL@)", "\xE2\x80\xA8\");alert(1);//\n</script>");
   const std::string call = bridge.substr(bridge.rfind("})("));
-  EXPECT_EQ(call, R"(})("vellmoorBridge", "__vellmoorAnswer", "k\"e\\y@WINDOW_LABEL@", )"
+  EXPECT_EQ(call, R"(})("__vellmoorAnswer", "k\"e\\y@WINDOW_LABEL@", )"
                   R"("\u2028\");alert(1);//\n</script>");)"
                   "\n");
 }

@@ -62,7 +62,18 @@ test("built-ins a page replaces after injection never see the run key", () => {
     Map.prototype.get = spy("get", Map.prototype.get);
     Array.prototype.includes = spy("includes", Array.prototype.includes);
     Reflect.apply = spy("apply", Reflect.apply);
-    window.webkit.messageHandlers.vellmoorBridge.postMessage = spy("post", () => {});
+    EventTarget.prototype.dispatchEvent = spy("dispatch", EventTarget.prototype.dispatchEvent);
+    const OriginalEvent = CustomEvent;
+    window.CustomEvent = function (...args) {
+      seen.push("event:" + JSON.stringify.__original__(args));
+      return new OriginalEvent(...args);
+    };
+    for (const name of ["bubbles", "cancelable", "composed"]) {
+      Object.defineProperty(Object.prototype, name, {
+        get() { seen.push(name + ":" + JSON.stringify.__original__(this)); return false; },
+        configurable: true,
+      });
+    }
     Function.prototype.call = spy("call", Function.prototype.call);
   `);
   const posted = page.posted.length;
@@ -219,4 +230,30 @@ test("the page is told its own window's label, escaped as a string", () => {
   const label = 'odd"label\u2028</script>';
   const page = makePage({ label });
   assert.equal(page.run(`__HOST__.windows.current().label`), label);
+});
+
+test("text that is not well-formed Unicode is refused in the page, naming its argument", async () => {
+  const page = makePage();
+  const refusal = (key, command) =>
+    `invalid args \`${key}\` for command \`${command}\`: ` +
+    "the text is not well-formed Unicode (it holds a lone surrogate)";
+  const promise = page.run(`__HOST__.shell.openExternal("https://x.example/\\uD800")`);
+  assert.deepEqual(await state(promise), { reason: refusal("url", "open_external") });
+
+  page.run(`
+    globalThis.events = [];
+    const odd = __HOST__.windows.open("game", {title: "ok", nested: {["k\\uDBFF"]: 1}});
+    odd.once("error", (e) => events.push(e.payload));
+    __HOST__.windows.open("\\uD83D", {}).once("error", (e) => events.push(e.payload));
+  `);
+  await state(new Promise((done) => setTimeout(done, 5)));
+  assert.deepEqual(structuredClone(page.run("events")), [
+    refusal("options", "window_create"),
+    refusal("options", "window_create"),
+  ]);
+  assert.equal(page.posted.length, 0, "nothing reaches the host");
+
+  // A pair of surrogates is a character like any other.
+  page.run(`__HOST__.shell.openExternal("https://x.example/\\uD83D\\uDE00")`);
+  assert.equal(page.lastCall().args.url, "https://x.example/\u{1F600}");
 });

@@ -1,5 +1,6 @@
 // A minimal page for the host's injected scripts: a fresh script realm whose global is the
-// window, with the WebKit message handler, crypto, timers and URL a real page has. The scripts
+// window, with the bit of DOM, crypto, timers and URL a real page has, and a stand-in for the
+// host's relay. The scripts
 // and the answer scripts come from page_scripts_tool, exactly as the host makes them.
 import { execFileSync } from "node:child_process";
 import { webcrypto } from "node:crypto";
@@ -17,23 +18,54 @@ function runTool(...args) {
   return execFileSync(tool, args, { encoding: "utf8" });
 }
 
-export const HANDLER = "vellmoorBridge";
+// The page's DOM, as far as the bridge uses it: a document whose root element, while the
+// bridge's port is in it, lets the stand-in relay see "connect" on the port, as the real relay
+// does from its own script world. The relay then takes every call dispatched on the port.
+function makeDom(posted) {
+  // The page's own EventTarget, so that a page patching it leaves the test runner's alone.
+  class PageEventTarget extends EventTarget {}
+  class Node extends PageEventTarget {
+    appendChild(child) {
+      child.onConnect = () => {
+        if (dom.port !== null) return;
+        dom.port = child;
+        child.addEventListener("vellmoor-bridge-call", (event) => {
+          if (typeof event.detail === "string") posted.push(event.detail);
+        });
+        child.dispatchEvent(new CustomEvent("vellmoor-bridge-ack"));
+      };
+      child.addEventListener("vellmoor-bridge-connect", child.onConnect);
+      return child;
+    }
+    removeChild(child) {
+      child.removeEventListener("vellmoor-bridge-connect", child.onConnect);
+      return child;
+    }
+  }
+  class Document extends Node {
+    createElement() {
+      return new Node();
+    }
+  }
+  const document = new Document();
+  document.documentElement = new Node();
+  const dom = { EventTarget: PageEventTarget, Node, Document, document, port: null };
+  return dom;
+}
 
 export function makePage({ key = "Kk7!x.Q:z=^f(0)[a]{b}", label = "main" } = {}) {
   const posted = [];
   const listeners = [];
+  const dom = makeDom(posted);
   const window = {
-    webkit: {
-      messageHandlers: {
-        [HANDLER]: {
-          postMessage(text) {
-            posted.push(text);
-          },
-        },
-      },
-    },
+    document: dom.document,
+    Node: dom.Node,
+    Document: dom.Document,
+    EventTarget: dom.EventTarget,
+    CustomEvent,
     crypto: webcrypto,
     setTimeout,
+    queueMicrotask,
     URL,
     addEventListener(type, listener, capture) {
       listeners.push({ type, listener, capture });
@@ -49,6 +81,7 @@ export function makePage({ key = "Kk7!x.Q:z=^f(0)[a]{b}", label = "main" } = {})
     key,
     posted,
     listeners,
+    dom,
     run(code) {
       return vm.runInContext(code, realm);
     },

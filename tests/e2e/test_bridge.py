@@ -108,14 +108,20 @@ return outcomes;"""), ["window not found", "window not found"])
             time.sleep(0.1)
         self.assertEqual(self.opened_urls(), ["https://vellmoor.test/a?b"])
 
-    def test_a_wrong_run_key_gets_no_answer_and_the_page_goes_on(self):
-        forged = ('window.webkit.messageHandlers.vellmoorBridge.postMessage(JSON.stringify('
-                  '{command: "app_version", args: {}, key: "0123456789abcdefghij", '
-                  'resolve: 1, reject: 2})); return true;')
-        self.assertTrue(self.main(forged))
+    def test_a_page_has_no_way_to_the_host_but_its_bridge(self):
+        # The host's message handler lives in a script world of its own: the page cannot post
+        # to it, and calls dispatched the way the bridge's look reach nothing.
+        forged = """
+const call = JSON.stringify({command: "app_version", args: {}, key: "0123456789abcdefghij",
+                             resolve: 1, reject: 2});
+for (const type of ["vellmoor-bridge-call", "vellmoor-bridge-connect", "vellmoor-bridge-ready"])
+  document.dispatchEvent(new CustomEvent(type, {detail: call, bubbles: true}));
+return typeof window.webkit;
+"""
+        self.assertEqual(self.main(forged), "undefined")
         self.assertEqual(self.main(settle("__HOST__.app.version()")), {"resolved": "1.0.0"})
         err = self.launcher.stderr()
-        self.assertIn("dropped", err)
+        self.assertNotIn("dropped", err)
         self.assertNotIn("0123456789abcdefghij", err)
 
     def test_the_game_window_opens_centred_and_every_call_from_it_is_refused(self):
@@ -176,12 +182,13 @@ return link.dispatchEvent(event);
         self.assertEqual(self.open_game()["event"], "created")
         self.x.wait_for_window("Vellmoor")
         storm = """
-const post = (text) => window.webkit.messageHandlers.vellmoorBridge.postMessage(text);
+const forge = (detail) =>
+  document.dispatchEvent(new CustomEvent("vellmoor-bridge-call", {detail, bubbles: true}));
 const refusals = [];
 for (let i = 0; i < %d; i++) {
-  post(JSON.stringify({command: "app_version", args: {}, key: "k" + i, resolve: 1, reject: 2}));
-  post("{not json" + i);
-  post(JSON.stringify({command: "x", command2: 1}));
+  forge(JSON.stringify({command: "app_version", args: {}, key: "k" + i, resolve: 1, reject: 2}));
+  forge("{not json" + i);
+  __HOST__.shell.openExternal("https://x.example/\\uD800").catch(() => {});
   refusals.push(__HOST__.app.version().then(() => "resolved", (error) => error));
 }
 const answers = await Promise.all(refusals);
@@ -198,7 +205,7 @@ return answers.filter((answer) => answer !== "%s").length;
         sys.stderr.write(f"\nhost RSS around the storm: {before} KiB -> {after} KiB\n")
         self.assertEqual(self.main(EVERY_COMMAND), EVERY_COMMAND_ANSWERS)
         self.assertEqual(self.main("return (await __HOST__.windows.find('game')).label;"), "game")
-        # 60,000 forged and refused messages: the host's memory moves by a few MiB as its
+        # 60,000 forged and refused calls: the host's memory moves by a few MiB as its
         # allocator and script engine come and go, but does not grow with them.
         self.assertLess(after - before, 16 * 1024, f"RSS grew from {before} KiB to {after} KiB")
 

@@ -1,10 +1,17 @@
 // The page's way to the host, injected into every top-level document before the page's own
-// scripts. Defines window.__HOST__; every operation that talks to the host posts one JSON text
-// to the host's message handler and returns a promise that the host's answer settles.
+// scripts. Defines window.__HOST__; every operation that talks to the host hands one JSON text
+// to the host's relay and returns a promise that the host's answer settles.
 //
-// The host fills in the four arguments of the last line. The run key is only ever a parameter
+// The relay lives in a script world of the host's own and is the only script that can post to
+// the host. The two meet on a private element, the port: the bridge puts it in the document for
+// the moment it takes to dispatch "connect" on it, which happens before any page script runs,
+// and takes it out again; the relay answers with "ack" on the port. Calls go as the detail of
+// "call" events dispatched on the port, which is in no document, so no listener of the page sees
+// them.
+//
+// The host fills in the three arguments of the last line. The run key is only ever a parameter
 // of this closure: it is in no property of __HOST__ and in the source text of no function.
-(function (handlerName, answerName, runKey, windowLabel) {
+(function (answerName, runKey, windowLabel) {
   "use strict";
 
   // Everything used after this point is taken now, before any page script can replace it, so
@@ -32,9 +39,47 @@
   const randomSource = crypto;
   const getRandomValues = crypto.getRandomValues;
   const later = setTimeout;
-  const messageHandlers = window.webkit && window.webkit.messageHandlers;
-  const handler = messageHandlers ? messageHandlers[handlerName] : undefined;
-  const postMessage = handler ? handler.postMessage : undefined;
+  const soon = queueMicrotask;
+  const isWellFormed = String.prototype.isWellFormed;
+  const CustomEventType = CustomEvent;
+  const dispatchEvent = EventTarget.prototype.dispatchEvent;
+  const addEventListener = EventTarget.prototype.addEventListener;
+  const removeEventListener = EventTarget.prototype.removeEventListener;
+  const appendChild = Node.prototype.appendChild;
+  const removeChild = Node.prototype.removeChild;
+  const theDocument = document;
+
+  // The port, and whether the relay has taken it.
+  const port = apply(Document.prototype.createElement, theDocument, ["span"]);
+  let connected = false;
+
+  function event(name, detail) {
+    return new CustomEventType(name, record({ detail: detail }));
+  }
+
+  function showPort() {
+    const parent = theDocument.documentElement || theDocument;
+    apply(appendChild, parent, [port]);
+    try {
+      apply(dispatchEvent, port, [event("vellmoor-bridge-connect", null)]);
+    } finally {
+      apply(removeChild, parent, [port]);
+    }
+  }
+
+  function onAck() {
+    connected = true;
+  }
+
+  // A relay that runs after this script says "ready" once; the bridge answers that once.
+  function onReady() {
+    apply(removeEventListener, theDocument, ["vellmoor-bridge-ready", onReady, true]);
+    if (!connected) showPort();
+  }
+
+  apply(addEventListener, port, ["vellmoor-bridge-ack", onAck]);
+  showPort();
+  if (!connected) apply(addEventListener, theDocument, ["vellmoor-bridge-ready", onReady, true]);
 
   // id -> { settle, partner }: the two one-shot continuations of every call in flight.
   const continuations = new MapType();
@@ -53,11 +98,37 @@
     return assign(create(null), fields);
   }
 
+  // The first top-level argument whose JSON holds text that is not well-formed Unicode (a lone
+  // surrogate), or null. The host could not read such a call, so it is refused here.
+  function malformedArgument(args) {
+    let current = null;
+    let found = null;
+    const text = stringify(args, function (key, value) {
+      if (this === args) current = key;
+      if (found === null && current !== null) {
+        if ((typeof value === "string" && !apply(isWellFormed, value, [])) ||
+            !apply(isWellFormed, key, [])) found = current;
+      }
+      return value;
+    });
+    return { text: text, malformed: found };
+  }
+
   // Sends one call; exactly one of onSuccess and onFailure runs when the answer comes, never
   // if none comes. Throws only when the arguments cannot be written as JSON.
   function send(command, args, onSuccess, onFailure) {
-    const argsText = stringify(args);
+    const checked = malformedArgument(args);
+    const argsText = checked.text;
     if (typeof argsText !== "string") throw new TypeError("bridge arguments must be an object");
+    if (checked.malformed !== null) {
+      const refusal =
+        "invalid args `" + checked.malformed + "` for command `" + command +
+        "`: the text is not well-formed Unicode (it holds a lone surrogate)";
+      soon(function () {
+        onFailure(refusal);
+      });
+      return;
+    }
     const resolveId = freshId();
     apply(mapSet, continuations, [resolveId, record({ settle: onSuccess, partner: 0 })]);
     const rejectId = freshId();
@@ -66,13 +137,13 @@
     const text =
       '{"command":' + stringify(command) + ',"args":' + argsText + ',"key":' + stringify(runKey) +
       ',"resolve":' + resolveId + ',"reject":' + rejectId + "}";
-    try {
-      apply(postMessage, handler, [text]);
-    } catch (unavailable) {
+    if (!connected) {
       // No way to the host: the call is as good as unanswered and its promise stays pending.
       apply(mapDelete, continuations, [resolveId]);
       apply(mapDelete, continuations, [rejectId]);
+      return;
     }
+    apply(dispatchEvent, port, [event("vellmoor-bridge-call", text)]);
   }
 
   function call(command, args, onValue) {
@@ -202,4 +273,4 @@
     configurable: true,
     enumerable: true,
   });
-})(@HANDLER_NAME@, @ANSWER_FUNCTION@, @RUN_KEY@, @WINDOW_LABEL@);
+})(@ANSWER_FUNCTION@, @RUN_KEY@, @WINDOW_LABEL@);

@@ -14,12 +14,15 @@
 #include "base/worker_pool.h"
 #include "bridge/bridge.h"
 #include "bridge/host_actions.h"
+#include "bridge/navigation_policy.h"
 #include "bridge/page_scripts.h"
+#include "bridge/relayed_message.h"
 #include "bridge/window_registry.h"
 #include "bridge/window_url.h"
 #include "config/package_info.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/native_window.h"
+#include "platform/gtk/page_guard.h"
 #include "platform/gtk/runtime_check.h"
 #include "platform/gtk/web_context.h"
 #include "platform/gtk/web_view.h"
@@ -62,6 +65,8 @@ class GtkShell final : public Shell, public HostActions {
   GtkShell(const AppContext& context, WorkerPool& pool)
       : m_context(context),
         m_icon(decode_icon(context.icon_png)),
+        m_pool(pool),
+        m_relay(relay_script()),
         m_bridge(context.run_key, m_registry, *this, pool, std::cerr) {
     workarounds::use_a_renderer_that_draws();
     init_web_contexts(*context.assets, pool);
@@ -133,11 +138,21 @@ class GtkShell final : public Shell, public HostActions {
     PageWiring wiring;
     wiring.scripts = bridge_script(m_context.run_key, config.label) + "\n" +
                      std::string(link_interception_script());
+    wiring.world_scripts = m_relay;
+    wiring.world_name = kRelayWorldName;
     wiring.channel_name = kBridgeHandlerName;
     wiring.on_message = [this, label = config.label](WebKitWebView* view, std::string message) {
       on_bridge_message(view, label, message);
     };
     WebKitWebView* view = make_web_view(config, url_origin(url), wiring);
+    guard_web_view(view, window_role(config.label), [this](std::string address) {
+      // Launching a program may take a while: off the main thread, like open_external.
+      m_pool.post([this, address = std::move(address)] {
+        if (Status opened = open_url(address); !opened)
+          std::fprintf(stderr, "could not open a link in the browser: %s\n",
+                       opened.error().c_str());
+      });
+    });
     GtkWindow* window = make_native_window(config, GTK_WIDGET(view), m_icon);
     gtk_application_add_window(m_app, window);
     m_windows[config.label] = NativeWindow{window, view};
@@ -153,14 +168,20 @@ class GtkShell final : public Shell, public HostActions {
     return ok_status();
   }
 
-  // The sender's URL comes from its web view, never from the message. A call answered on the
-  // main thread (app_version, and every refusal) is answered at once; a worker's answer goes
-  // to the main thread first.
+  // A call is judged by the document that sent it: the relay, which the page cannot reach,
+  // names it in the message, and the label is that of the window whose relay posted it. What
+  // the view shows when the message arrives plays no part. A call answered on the main thread
+  // (app_version, and every refusal) is answered at once; a worker's answer goes to the main
+  // thread first.
   void on_bridge_message(WebKitWebView* view, const std::string& label, const std::string& text) {
-    const gchar* uri = webkit_web_view_get_uri(view);
-    Caller caller{label, label, uri ? uri : ""};
+    auto relayed = read_relayed_message(text);
+    if (!relayed) {
+      std::fprintf(stderr, "%s\n", relayed.error().c_str());
+      return;
+    }
+    Caller caller{label, label, std::string(relayed->sender_url)};
     m_bridge.handle_message(
-        text, caller,
+        relayed->call_text, caller,
         [view = weak_view(view)](const Continuation& continuation, Result<nlohmann::json> answer) {
           auto deliver = [view, script = answer_script(continuation, answer)] {
             auto* alive = static_cast<WebKitWebView*>(g_weak_ref_get(view.get()));
@@ -230,6 +251,8 @@ class GtkShell final : public Shell, public HostActions {
 
   const AppContext& m_context;
   GdkPixbuf* m_icon;
+  WorkerPool& m_pool;
+  const std::string m_relay;
   GtkApplication* m_app = nullptr;
   WindowRegistry m_registry;
   Bridge m_bridge;

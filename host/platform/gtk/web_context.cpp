@@ -10,6 +10,7 @@
 #include "config/asset_origin.h"
 #include "config/package_info.h"
 #include "platform/gtk/main_thread.h"
+#include "platform/gtk/page_guard.h"
 
 namespace vellmoor::gtk {
 
@@ -78,6 +79,7 @@ WebKitWebContext* make_context(WebKitWebsiteDataManager* data) {
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
+  guard_downloads(context);
   return context;
 }
 

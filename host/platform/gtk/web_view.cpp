@@ -28,16 +28,26 @@ struct Channel {
   WebKitWebView* view;
 };
 
+// Only the host's own relay can post here, and it posts texts only.
 void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   auto* channel = static_cast<Channel*>(data);
   JSCValue* value = webkit_javascript_result_get_js_value(result);
-  // The bridge sends a JSON text; anything else a page posts is turned into one and left to
-  // the bridge to refuse.
-  gchar* text =
-      jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
+  if (!jsc_value_is_string(value)) return;
+  gchar* text = jsc_value_to_string(value);
   std::string message = text ? text : "";
   g_free(text);
   channel->on_message(channel->view, std::move(message));
+}
+
+void add_script(WebKitUserContentManager* content, const std::string& source, const char* world) {
+  WebKitUserScript* script =
+      world ? webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world,
+                                               nullptr, nullptr)
+            : webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
 }
 
 }  // namespace
@@ -45,11 +55,8 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
 WebKitWebView* make_web_view(const WindowConfig& config, const std::string& window_origin,
                              const PageWiring& wiring) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  WebKitUserScript* script =
-      webkit_user_script_new(wiring.scripts.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
+  add_script(content, wiring.world_scripts, wiring.world_name.c_str());
+  add_script(content, wiring.scripts, nullptr);
 
   auto* view =
       WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_for(config),
@@ -63,7 +70,8 @@ WebKitWebView* make_web_view(const WindowConfig& config, const std::string& wind
   g_signal_connect_data(
       content, signal.c_str(), G_CALLBACK(on_script_message), channel,
       [](gpointer data, GClosure*) { delete static_cast<Channel*>(data); }, GConnectFlags(0));
-  webkit_user_content_manager_register_script_message_handler(content, wiring.channel_name.c_str());
+  webkit_user_content_manager_register_script_message_handler_in_world(
+      content, wiring.channel_name.c_str(), wiring.world_name.c_str());
   return view;
 }
 

@@ -12,9 +12,11 @@
 namespace vellmoor::gtk {
 
 struct PageWiring {
-  std::string scripts;       // run at document start in the top frame of every page
-  std::string channel_name;  // window.webkit.messageHandlers.<name>
-  // Called on the main thread with the message text and the URL of the page that sent it.
+  std::string scripts;        // run at document start in the top frame of every page
+  std::string world_scripts;  // the same, in the script world `world_name`
+  std::string world_name;
+  std::string channel_name;  // window.webkit.messageHandlers.<name>, in that world only
+  // Called on the main thread with each text posted on the channel.
   std::function<void(WebKitWebView*, std::string message)> on_message;
 };
 

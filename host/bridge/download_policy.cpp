@@ -1,0 +1,12 @@
+#include "bridge/download_policy.h"
+
+#include "bridge/browser_handoff.h"
+
+namespace vellmoor {
+
+DownloadVerdict decide_download(std::string_view url, bool player_asked) {
+  return player_asked && opens_in_browser(url) ? DownloadVerdict::CancelAndOpenInBrowser
+                                               : DownloadVerdict::Cancel;
+}
+
+}  // namespace vellmoor

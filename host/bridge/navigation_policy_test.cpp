@@ -1,0 +1,86 @@
+#include "bridge/navigation_policy.h"
+
+#include <gtest/gtest.h>
+
+#include "bridge/download_policy.h"
+#include "bridge/drop_policy.h"
+
+namespace vellmoor {
+namespace {
+
+constexpr auto Launcher = WindowRole::Launcher;
+constexpr auto Page = WindowRole::Page;
+constexpr auto Link = NavigationCause::LinkActivated;
+constexpr auto Other = NavigationCause::Other;
+constexpr auto Allow = NavigationVerdict::Allow;
+constexpr auto Refuse = NavigationVerdict::Refuse;
+constexpr auto Browser = NavigationVerdict::OpenInBrowser;
+
+TEST(WindowRole, OnlyTheWindowLabelledMainShowsTheLauncher) {
+  EXPECT_EQ(window_role("main"), Launcher);
+  for (const char* label : {"game", "Main", "main ", "", "check"})
+    EXPECT_EQ(window_role(label), Page) << label;
+}
+
+TEST(NavigationPolicy, TheLauncherWindowOnlyEverHoldsTheAssetOrigin) {
+  struct Case {
+    WindowRole role;
+    NavigationCause cause;
+    const char* url;
+    NavigationVerdict verdict;
+  } cases[] = {
+      {Launcher, Other, "vellmoor://localhost/index.html", Allow},
+      {Launcher, Link, "vellmoor://localhost/about.html#x", Allow},
+      {Launcher, Other, "VELLMOOR://LOCALHOST/index.html", Allow},
+      // A script, a form, a redirect: refused whatever the address.
+      {Launcher, Other, "https://vellmoor.example/play", Refuse},
+      {Launcher, Other, "about:blank", Refuse},
+      {Launcher, Other, "data:text/html,<p>hi", Refuse},
+      {Launcher, Other, "vellmoor://localhost.evil.test/index.html", Refuse},
+      {Launcher, Other, "vellmoor://user@localhost/index.html", Refuse},
+      {Launcher, Other, "file:///etc/passwd", Refuse},
+      // The player following a link: web addresses go to the browser, nothing else goes anywhere.
+      {Launcher, Link, "https://vellmoor.example/#updates", Browser},
+      {Launcher, Link, "http://127.0.0.1:8000/x", Browser},
+      {Launcher, Link, "mailto:support@vellmoor.example", Refuse},
+      {Launcher, Link, "javascript:alert(1)", Refuse},
+      {Launcher, Link, "file:///home/player/x.html", Refuse},
+      {Launcher, Link, "HTTPS://VELLMOOR.EXAMPLE/", Refuse},
+      // Other windows are ordinary web pages.
+      {Page, Other, "https://vellmoor.example/play", Allow},
+      {Page, Other, "vellmoor://localhost/index.html", Allow},
+      {Page, Link, "https://elsewhere.example/", Allow},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(decide_navigation({c.role, c.cause, c.url}), c.verdict)
+        << c.url << " cause " << static_cast<int>(c.cause);
+  }
+}
+
+TEST(DropPolicy, OnlyADragThatStartedInThePageItselfReachesThePage) {
+  EXPECT_EQ(decide_drop(DragSource::SameView), DropVerdict::PageHandles);
+  EXPECT_EQ(decide_drop(DragSource::OtherWindow), DropVerdict::Refuse);
+  EXPECT_EQ(decide_drop(DragSource::OtherProgram), DropVerdict::Refuse);
+}
+
+TEST(DownloadPolicy, NothingIsSavedAndOnlyAPlayersWebDownloadReachesTheBrowser) {
+  struct Case {
+    const char* url;
+    bool player_asked;
+    DownloadVerdict verdict;
+  } cases[] = {
+      {"https://vellmoor.example/patch.zip", true, DownloadVerdict::CancelAndOpenInBrowser},
+      {"http://127.0.0.1:9/file.bin", true, DownloadVerdict::CancelAndOpenInBrowser},
+      {"https://vellmoor.example/patch.zip", false, DownloadVerdict::Cancel},
+      {"data:application/octet-stream,x", true, DownloadVerdict::Cancel},
+      {"blob:https://vellmoor.example/1234", true, DownloadVerdict::Cancel},
+      {"file:///etc/passwd", true, DownloadVerdict::Cancel},
+      {"vellmoor://localhost/news.json", true, DownloadVerdict::Cancel},
+      {"", true, DownloadVerdict::Cancel},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(decide_download(c.url, c.player_asked), c.verdict) << c.url << c.player_asked;
+}
+
+}  // namespace
+}  // namespace vellmoor

@@ -1,0 +1,49 @@
+#include "bridge/relayed_message.h"
+
+#include <charconv>
+#include <string>
+
+namespace vellmoor {
+
+namespace {
+
+// Enough of a sender's URL to find it in a log, with anything but printable ASCII shown as "?".
+std::string loggable(std::string_view url) {
+  constexpr std::size_t kShown = 160;
+  std::string shown;
+  for (char c : url.substr(0, kShown)) shown += (c >= 0x20 && c < 0x7f) ? c : '?';
+  if (url.size() > kShown) shown += "…";
+  return shown;
+}
+
+// Splits off the text before the next line break; false if there is none.
+bool take_line(std::string_view& rest, std::string_view& line) {
+  const auto end = rest.find('\n');
+  if (end == std::string_view::npos) return false;
+  line = rest.substr(0, end);
+  rest.remove_prefix(end + 1);
+  return true;
+}
+
+}  // namespace
+
+Result<RelayedCall> read_relayed_message(std::string_view posted) {
+  if (posted.size() > kMaxRelayedBytes)
+    return Error{"bridge: dropped a message of " + std::to_string(posted.size()) +
+                 " bytes, over the limit of " + std::to_string(kMaxRelayedBytes)};
+  std::string_view rest = posted;
+  std::string_view kind, sender;
+  if (!take_line(rest, kind) || !take_line(rest, sender))
+    return Error{"bridge: dropped a message that did not come from the relay"};
+  if (kind == "call") return RelayedCall{sender, rest};
+  if (kind == "oversize") {
+    std::size_t length = 0;
+    auto [end, failed] = std::from_chars(rest.data(), rest.data() + rest.size(), length);
+    if (failed == std::errc() && end == rest.data() + rest.size() && !rest.empty())
+      return Error{"bridge: dropped a call of " + std::to_string(length) + " characters from " +
+                   loggable(sender) + ", over the limit of " + std::to_string(kMaxCallLength)};
+  }
+  return Error{"bridge: dropped a message that did not come from the relay"};
+}
+
+}  // namespace vellmoor

@@ -1,0 +1,63 @@
+#include "bridge/relayed_message.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vellmoor {
+namespace {
+
+TEST(RelayedMessage, ACallCarriesTheSendersUrlAndTheCallTextAsPosted) {
+  auto read = read_relayed_message("call\nvellmoor://localhost/index.html\n{\"a\":\"x\ny\"}");
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(read->sender_url, "vellmoor://localhost/index.html");
+  EXPECT_EQ(read->call_text, "{\"a\":\"x\ny\"}");  // later breaks belong to the call
+
+  auto empty = read_relayed_message("call\n\n");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->sender_url, "");
+  EXPECT_EQ(empty->call_text, "");
+}
+
+TEST(RelayedMessage, EverythingElseIsDroppedWithOneLineThatNamesWhat) {
+  struct Case {
+    std::string posted;
+    const char* error;
+  } cases[] = {
+      {"oversize\nhttps://game.example/play\n268435456",
+       "bridge: dropped a call of 268435456 characters from https://game.example/play, over "
+       "the limit of 65536"},
+      {"oversize\nhttps://a.example/\x01\x7f\n70000",
+       "bridge: dropped a call of 70000 characters from https://a.example/??, over the limit of "
+       "65536"},
+      {"oversize\nhttps://a.example/\n",
+       "bridge: dropped a message that did not come from the relay"},
+      {"oversize\nhttps://a.example/\n12x",
+       "bridge: dropped a message that did not come from the relay"},
+      {"{\"command\":\"app_version\"}",
+       "bridge: dropped a message that did not come from the relay"},
+      {"call\nno second break", "bridge: dropped a message that did not come from the relay"},
+      {"CALL\nvellmoor://localhost/\n{}",
+       "bridge: dropped a message that did not come from the relay"},
+      {"", "bridge: dropped a message that did not come from the relay"},
+  };
+  for (const auto& c : cases) {
+    auto read = read_relayed_message(c.posted);
+    ASSERT_FALSE(read) << c.posted;
+    EXPECT_EQ(read.error(), c.error);
+  }
+}
+
+TEST(RelayedMessage, TheHostsOwnLimitHoldsWhateverTheTextClaims) {
+  std::string at_limit = "call\nvellmoor://localhost/\n";
+  at_limit.resize(kMaxRelayedBytes, 'x');
+  EXPECT_TRUE(read_relayed_message(at_limit));
+  at_limit.push_back('x');
+  auto over = read_relayed_message(at_limit);
+  ASSERT_FALSE(over);
+  EXPECT_EQ(over.error(), "bridge: dropped a message of " + std::to_string(kMaxRelayedBytes + 1) +
+                              " bytes, over the limit of " + std::to_string(kMaxRelayedBytes));
+}
+
+}  // namespace
+}  // namespace vellmoor

@@ -1,0 +1,23 @@
+// What a page can set off in the engine besides bridge calls: navigations, drops and downloads.
+// Each signal asks the core's decision and carries out the answer; nothing else happens here.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <string>
+
+#include "bridge/navigation_policy.h"
+
+namespace vellmoor::gtk {
+
+// Hands an address to the player's default browser; called on the main thread.
+using OpenInBrowser = std::function<void(std::string url)>;
+
+// Call once for each web view, before it loads anything.
+void guard_web_view(WebKitWebView* view, WindowRole role, OpenInBrowser open_in_browser);
+
+// Call once for each web context: its downloads are cancelled before anything is written.
+void guard_downloads(WebKitWebContext* context);
+
+}  // namespace vellmoor::gtk
