@@ -12,7 +12,7 @@ packages=(
   # sanitizer and fuzzing toolchain (ICU: the label fuzz target checks against it)
   clang libclang-rt-14-dev libicu-dev
   # headless display, screenshots and window inspection for end-to-end tests
-  xvfb xauth x11-utils python3-xlib
+  xvfb xauth x11-utils python3-xlib xdotool
   # page tests
   nodejs chromium
   # content tools and checks

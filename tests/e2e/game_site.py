@@ -19,7 +19,9 @@ class GameSite:
         self.jobs = {}  # page name -> queue of jobs
         self.results = {}  # job id -> queue holding its outcome
         self.seen_pages = set()
-        self.files = {}  # path -> (body, content type): the website's own documents
+        self.served = []  # paths of the website's own documents, in the order they were asked for
+        # path -> (body, content type[, extra headers]): the website's own documents
+        self.files = {}
         self.lock = threading.Lock()
         self.ids = itertools.count(1)
         site = self
@@ -35,8 +37,10 @@ class GameSite:
                 except (BrokenPipeError, ConnectionResetError):
                     pass
 
-            def send(self, status, body=b"", kind="text/plain"):
+            def send(self, status, body=b"", kind="text/plain", headers=None):
                 self.send_response(status)
+                for name, value in (headers or {}).items():
+                    self.send_header(name, value)
                 self.send_header("Access-Control-Allow-Origin", "*")
                 self.send_header("Cache-Control", "no-store")
                 self.send_header("Content-Type", kind)
@@ -56,8 +60,9 @@ class GameSite:
                             f"</head><body><p>The game.</p><script>{script}</script></body></html>")
                     self.send(200, page.encode(), "text/html; charset=utf-8")
                 elif url.path in site.files:
-                    body, kind = site.files[url.path]
-                    self.send(200, body, kind)
+                    with site.lock:
+                        site.served.append(url.path)
+                    self.send(200, *site.files[url.path])
                 elif url.path == "/next":
                     name = parse_qs(url.query).get("page", [""])[0]
                     with site.lock:
