@@ -1,0 +1,56 @@
+// What a page's navigations and downloads may lead to: the launcher window only ever shows the
+// asset origin, and only the player's own link or download of a web address in the scope of
+// open_external ever reaches the browser.
+//
+// Input: a first byte whose bits choose the window's role, whether the player followed a link
+// and whether a download answers one; the rest is the address.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "bridge/download_policy.h"
+#include "bridge/navigation_policy.h"
+#include "bridge/page_origin.h"
+#include "bridge/url_scope.h"
+#include "fuzz_check.h"
+
+namespace {
+
+bool web_address_in_scope(std::string_view url) {
+  return (url.starts_with("http://") || url.starts_with("https://")) &&
+         vellmoor::check_url_scope(vellmoor::external_url_scope(), url).ok();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace vellmoor;
+  if (size == 0) return 0;
+  const std::uint8_t choice = data[0];
+  const std::string_view url(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const WindowRole role = (choice & 1) ? WindowRole::Launcher : WindowRole::Page;
+  const NavigationCause cause =
+      (choice & 2) ? NavigationCause::LinkActivated : NavigationCause::Other;
+  const bool player_asked = (choice & 4) != 0;
+
+  const NavigationVerdict verdict = decide_navigation({role, cause, url});
+  if (role == WindowRole::Page) {
+    fuzz::require(verdict == NavigationVerdict::Allow, "other windows browse freely");
+  } else {
+    const bool local = classify_page_url(url) == PageOrigin::Local;
+    fuzz::require((verdict == NavigationVerdict::Allow) == local,
+                  "the launcher window holds the asset origin and nothing else");
+    if (verdict == NavigationVerdict::OpenInBrowser)
+      fuzz::require(cause == NavigationCause::LinkActivated && web_address_in_scope(url),
+                    "only a followed web link in scope goes to the browser");
+    if (!local && cause == NavigationCause::LinkActivated && web_address_in_scope(url))
+      fuzz::require(verdict == NavigationVerdict::OpenInBrowser,
+                    "a followed web link out of the launcher reaches the browser");
+  }
+
+  const DownloadVerdict download = decide_download(url, player_asked);
+  fuzz::require((download == DownloadVerdict::CancelAndOpenInBrowser) ==
+                    (player_asked && web_address_in_scope(url)),
+                "only the player's own web download reaches the browser");
+  return 0;
+}
