@@ -18,6 +18,7 @@
 #include "bridge/window_registry.h"
 #include "bridge/window_url.h"
 #include "config/package_info.h"
+#include "platform/gtk/fullscreen.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/native_window.h"
 #include "platform/gtk/runtime_check.h"
@@ -139,6 +140,7 @@ class GtkShell final : public Shell, public HostActions {
     };
     WebKitWebView* view = make_web_view(config, url_origin(url), wiring);
     GtkWindow* window = make_native_window(config, GTK_WIDGET(view), m_icon);
+    wire_fullscreen(window, view, config);
     gtk_application_add_window(m_app, window);
     m_windows[config.label] = NativeWindow{window, view};
     g_signal_connect_data(
