@@ -13,6 +13,8 @@ packages=(
   clang libclang-rt-14-dev libicu-dev
   # headless display, screenshots and window inspection for end-to-end tests
   xvfb xauth x11-utils python3-xlib xdotool
+  # a window manager for the fullscreen checks, which need _NET_WM_STATE kept by one
+  openbox
   # page tests
   nodejs chromium
   # content tools and checks

@@ -5,12 +5,8 @@
 
 namespace vellmoor {
 
-WindowRole window_role(std::string_view label) {
-  return label == "main" ? WindowRole::Launcher : WindowRole::Page;
-}
-
 NavigationVerdict decide_navigation(const NavigationRequest& request) {
-  if (request.role == WindowRole::Page) return NavigationVerdict::Allow;
+  if (request.window != WindowKind::Main) return NavigationVerdict::Allow;
   if (classify_page_url(request.url) == PageOrigin::Local) return NavigationVerdict::Allow;
   if (request.cause == NavigationCause::LinkActivated && opens_in_browser(request.url))
     return NavigationVerdict::OpenInBrowser;

@@ -6,11 +6,9 @@
 
 #include <string_view>
 
-namespace vellmoor {
+#include "bridge/window_kind.h"
 
-// The window labelled `main` shows the launcher page; every other window is an ordinary page.
-enum class WindowRole { Launcher, Page };
-WindowRole window_role(std::string_view label);
+namespace vellmoor {
 
 enum class NavigationCause {
   LinkActivated,  // the player followed a link (a click or key on it)
@@ -18,7 +16,7 @@ enum class NavigationCause {
 };
 
 struct NavigationRequest {
-  WindowRole role;
+  WindowKind window;
   NavigationCause cause;
   std::string_view url;
 };

@@ -8,23 +8,18 @@
 namespace vellmoor {
 namespace {
 
-constexpr auto Launcher = WindowRole::Launcher;
-constexpr auto Page = WindowRole::Page;
+constexpr auto Launcher = WindowKind::Main;
+constexpr auto Game = WindowKind::Game;
+constexpr auto Page = WindowKind::Other;
 constexpr auto Link = NavigationCause::LinkActivated;
 constexpr auto Other = NavigationCause::Other;
 constexpr auto Allow = NavigationVerdict::Allow;
 constexpr auto Refuse = NavigationVerdict::Refuse;
 constexpr auto Browser = NavigationVerdict::OpenInBrowser;
 
-TEST(WindowRole, OnlyTheWindowLabelledMainShowsTheLauncher) {
-  EXPECT_EQ(window_role("main"), Launcher);
-  for (const char* label : {"game", "Main", "main ", "", "check"})
-    EXPECT_EQ(window_role(label), Page) << label;
-}
-
 TEST(NavigationPolicy, TheLauncherWindowOnlyEverHoldsTheAssetOrigin) {
   struct Case {
-    WindowRole role;
+    WindowKind window;
     NavigationCause cause;
     const char* url;
     NavigationVerdict verdict;
@@ -47,12 +42,12 @@ TEST(NavigationPolicy, TheLauncherWindowOnlyEverHoldsTheAssetOrigin) {
       {Launcher, Link, "file:///home/player/x.html", Refuse},
       {Launcher, Link, "HTTPS://VELLMOOR.EXAMPLE/", Refuse},
       // Other windows are ordinary web pages.
-      {Page, Other, "https://vellmoor.example/play", Allow},
-      {Page, Other, "vellmoor://localhost/index.html", Allow},
+      {Game, Other, "https://vellmoor.example/play", Allow},
+      {Game, Other, "vellmoor://localhost/index.html", Allow},
       {Page, Link, "https://elsewhere.example/", Allow},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(decide_navigation({c.role, c.cause, c.url}), c.verdict)
+    EXPECT_EQ(decide_navigation({c.window, c.cause, c.url}), c.verdict)
         << c.url << " cause " << static_cast<int>(c.cause);
   }
 }

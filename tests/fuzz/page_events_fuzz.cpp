@@ -2,7 +2,7 @@
 // asset origin, and only the player's own link or download of a web address in the scope of
 // open_external ever reaches the browser.
 //
-// Input: a first byte whose bits choose the window's role, whether the player followed a link
+// Input: a first byte whose bits choose the window (the launcher's or the game's), whether the player followed a link
 // and whether a download answers one; the rest is the address.
 #include <cstddef>
 #include <cstdint>
@@ -28,13 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::uint8_t choice = data[0];
   const std::string_view url(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const WindowRole role = (choice & 1) ? WindowRole::Launcher : WindowRole::Page;
+  const WindowKind window = (choice & 1) ? WindowKind::Main : WindowKind::Game;
   const NavigationCause cause =
       (choice & 2) ? NavigationCause::LinkActivated : NavigationCause::Other;
   const bool player_asked = (choice & 4) != 0;
 
-  const NavigationVerdict verdict = decide_navigation({role, cause, url});
-  if (role == WindowRole::Page) {
+  const NavigationVerdict verdict = decide_navigation({window, cause, url});
+  if (window != WindowKind::Main) {
     fuzz::require(verdict == NavigationVerdict::Allow, "other windows browse freely");
   } else {
     const bool local = classify_page_url(url) == PageOrigin::Local;

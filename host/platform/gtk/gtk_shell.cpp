@@ -20,6 +20,7 @@
 #include "bridge/window_registry.h"
 #include "bridge/window_url.h"
 #include "config/package_info.h"
+#include "platform/gtk/fullscreen.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/native_window.h"
 #include "platform/gtk/page_guard.h"
@@ -145,7 +146,7 @@ class GtkShell final : public Shell, public HostActions {
       on_bridge_message(view, label, message);
     };
     WebKitWebView* view = make_web_view(config, url_origin(url), wiring);
-    guard_web_view(view, window_role(config.label), [this](std::string address) {
+    guard_web_view(view, window_kind(config.label), [this](std::string address) {
       // Launching a program may take a while: off the main thread, like open_external.
       m_pool.post([this, address = std::move(address)] {
         if (Status opened = open_url(address); !opened)
@@ -154,6 +155,7 @@ class GtkShell final : public Shell, public HostActions {
       });
     });
     GtkWindow* window = make_native_window(config, GTK_WIDGET(view), m_icon);
+    wire_fullscreen(window, view, config);
     gtk_application_add_window(m_app, window);
     m_windows[config.label] = NativeWindow{window, view};
     g_signal_connect_data(

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kGuardKey = "vellmoor-page-guard";
 
 struct Guard {
-  WindowRole role;
+  WindowKind window;
   OpenInBrowser open_in_browser;
   // The addresses of the last links the player followed in this view: a download that answers
   // one of them is one the player asked for.
@@ -51,7 +51,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   if (followed) remember_followed(*guard, url);
 
   const auto cause = followed ? NavigationCause::LinkActivated : NavigationCause::Other;
-  switch (decide_navigation({guard->role, cause, url})) {
+  switch (decide_navigation({guard->window, cause, url})) {
     case NavigationVerdict::Allow:
       webkit_policy_decision_use(decision);
       break;
@@ -108,8 +108,8 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) 
 
 }  // namespace
 
-void guard_web_view(WebKitWebView* view, WindowRole role, OpenInBrowser open_in_browser) {
-  auto* guard = new Guard{role, std::move(open_in_browser), {}};
+void guard_web_view(WebKitWebView* view, WindowKind window, OpenInBrowser open_in_browser) {
+  auto* guard = new Guard{window, std::move(open_in_browser), {}};
   g_object_set_data_full(G_OBJECT(view), kGuardKey, guard,
                          [](gpointer data) { delete static_cast<Guard*>(data); });
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), guard);

@@ -15,7 +15,7 @@ namespace vellmoor::gtk {
 using OpenInBrowser = std::function<void(std::string url)>;
 
 // Call once for each web view, before it loads anything.
-void guard_web_view(WebKitWebView* view, WindowRole role, OpenInBrowser open_in_browser);
+void guard_web_view(WebKitWebView* view, WindowKind window, OpenInBrowser open_in_browser);
 
 // Call once for each web context: its downloads are cancelled before anything is written.
 void guard_downloads(WebKitWebContext* context);

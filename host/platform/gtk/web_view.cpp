@@ -1,5 +1,7 @@
 #include "platform/gtk/web_view.h"
 
+#include "platform/gtk/engine_options.h"
+#include "platform/gtk/permissions.h"
 #include "platform/gtk/web_context.h"
 
 namespace vellmoor::gtk {
@@ -58,11 +60,15 @@ WebKitWebView* make_web_view(const WindowConfig& config, const std::string& wind
   add_script(content, wiring.world_scripts, wiring.world_name.c_str());
   add_script(content, wiring.scripts, nullptr);
 
-  auto* view =
-      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_for(config),
-                                   "user-content-manager", content, nullptr));
+  WebKitWebsitePolicies* policies = website_policies_for(config);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_for(config), "user-content-manager",
+      content, "website-policies", policies, nullptr));
+  g_object_unref(policies);
   g_object_unref(content);
   apply_settings(view, config);
+  apply_engine_options(view, config);
+  answer_permission_requests(view, window_kind(config.label));
   set_window_origin(view, window_origin);
 
   auto* channel = new Channel{wiring.on_message, view};

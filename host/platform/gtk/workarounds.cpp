@@ -26,4 +26,11 @@ void use_a_renderer_that_draws() {
   if (!has_render_node()) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
 }
 
+void keep_view_after_fullscreen(WebKitWebView* view) {
+  constexpr const char* kKept = "vellmoor-kept-after-fullscreen";
+  if (g_object_get_data(G_OBJECT(view), kKept)) return;
+  g_object_set_data(G_OBJECT(view), kKept, view);
+  g_object_ref(view);
+}
+
 }  // namespace vellmoor::gtk::workarounds

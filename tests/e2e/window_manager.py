@@ -1,0 +1,87 @@
+"""A real window manager on the test's X server, and what a player does through it: keys and
+clicks sent with XTEST, and the window states the manager keeps in _NET_WM_STATE."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+from Xlib import X, XK
+from Xlib.ext import xtest
+
+
+class WindowManager:
+    """Openbox with its stock configuration, started and stopped by its own pid."""
+
+    def __init__(self, x):
+        self.x = x
+        self.home = tempfile.mkdtemp(prefix="vellmoor-wm-")
+        environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": x.name,
+                       "HOME": self.home, "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
+                       "XDG_CACHE_HOME": os.path.join(self.home, "cache")}
+        self.process = subprocess.Popen(["openbox", "--sm-disable"], env=environment,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.time() + 20
+        check = x.x.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        while time.time() < deadline:
+            if x.x.screen().root.get_full_property(check, X.AnyPropertyType):
+                return
+            time.sleep(0.1)
+        raise AssertionError("the window manager did not start")
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(10)
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    # Managed windows: the clients the manager lists, not its frames.
+
+    def client(self, title, timeout=30):
+        atom = self.x.x.intern_atom("_NET_CLIENT_LIST")
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            listed = self.x.x.screen().root.get_full_property(atom, X.AnyPropertyType)
+            for window_id in (listed.value if listed else []):
+                window = self.x.x.create_resource_object("window", window_id)
+                if self.x._title(window) == title:
+                    return window
+            time.sleep(0.1)
+        raise AssertionError(f"the window manager lists no window titled {title!r}")
+
+    def is_fullscreen(self, window):
+        state = window.get_full_property(self.x.x.intern_atom("_NET_WM_STATE"), X.AnyPropertyType)
+        return self.x.x.intern_atom("_NET_WM_STATE_FULLSCREEN") in (state.value if state else [])
+
+    def wait_fullscreen(self, window, wanted, timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline and self.is_fullscreen(window) != wanted:
+            time.sleep(0.05)
+        return self.is_fullscreen(window)
+
+    def is_active(self, window):
+        active = self.x.x.screen().root.get_full_property(
+            self.x.x.intern_atom("_NET_ACTIVE_WINDOW"), X.AnyPropertyType)
+        return bool(active) and active.value[0] == window.id
+
+    def wait_active(self, window, timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline and not self.is_active(window):
+            time.sleep(0.05)
+        return self.is_active(window)
+
+    # Input, as from the keyboard and mouse.
+
+    def press(self, key_name):
+        code = self.x.x.keysym_to_keycode(XK.string_to_keysym(key_name))
+        xtest.fake_input(self.x.x, X.KeyPress, code)
+        xtest.fake_input(self.x.x, X.KeyRelease, code)
+        self.x.x.sync()
+
+    def click(self, window):
+        x, y, width, height = self.x.geometry(window)
+        xtest.fake_input(self.x.x, X.MotionNotify, x=x + width // 2, y=y + height // 2)
+        self.x.x.sync()
+        time.sleep(0.1)
+        xtest.fake_input(self.x.x, X.ButtonPress, 1)
+        xtest.fake_input(self.x.x, X.ButtonRelease, 1)
+        self.x.x.sync()
