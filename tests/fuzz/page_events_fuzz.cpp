@@ -2,8 +2,8 @@
 // asset origin, and only the player's own link or download of a web address in the scope of
 // open_external ever reaches the browser.
 //
-// Input: a first byte whose bits choose the window (the launcher's or the game's), whether the player followed a link
-// and whether a download answers one; the rest is the address.
+// Input: a first byte whose bits choose the window (the launcher's or the game's), whether the
+// player followed a link and whether a download answers one; the rest is the address.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
