@@ -1,9 +1,11 @@
-// What a page's navigations and downloads may lead to: the launcher window only ever shows the
-// asset origin, and only the player's own link or download of a web address in the scope of
-// open_external ever reaches the browser.
+// What a page's navigations, downloads and permission requests may lead to: the launcher window
+// only ever shows the asset origin, only the player's own link or download of a web address in
+// the scope of open_external ever reaches the browser, and the only permission any window
+// grants is the game window's pointer lock.
 //
-// Input: a first byte whose bits choose the window (the launcher's or the game's), whether the
-// player followed a link and whether a download answers one; the rest is the address.
+// Input: a first byte whose bits choose the window (the launcher's, the game's or another),
+// whether the player followed a link and whether a download answers one; the rest is the
+// address, and also the name a page gives its permission query.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "bridge/download_policy.h"
 #include "bridge/navigation_policy.h"
 #include "bridge/page_origin.h"
+#include "bridge/permission_policy.h"
 #include "bridge/url_scope.h"
 #include "fuzz_check.h"
 
@@ -28,10 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::uint8_t choice = data[0];
   const std::string_view url(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const WindowKind window = (choice & 1) ? WindowKind::Main : WindowKind::Game;
+  constexpr WindowKind kWindows[] = {WindowKind::Main, WindowKind::Game, WindowKind::Other,
+                                     WindowKind::Game};
+  const WindowKind window = kWindows[choice & 3];
   const NavigationCause cause =
-      (choice & 2) ? NavigationCause::LinkActivated : NavigationCause::Other;
-  const bool player_asked = (choice & 4) != 0;
+      (choice & 4) ? NavigationCause::LinkActivated : NavigationCause::Other;
+  const bool player_asked = (choice & 8) != 0;
 
   const NavigationVerdict verdict = decide_navigation({window, cause, url});
   if (window != WindowKind::Main) {
@@ -52,5 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::require((download == DownloadVerdict::CancelAndOpenInBrowser) ==
                     (player_asked && web_address_in_scope(url)),
                 "only the player's own web download reaches the browser");
+
+  const PermissionAnswer permission = decide_permission(window, permission_kind_for_name(url));
+  fuzz::require((permission == PermissionAnswer::Grant) ==
+                    (window == WindowKind::Game && url == "pointer-lock"),
+                "the game window's pointer lock is the one permission granted");
   return 0;
 }
