@@ -2,7 +2,7 @@
 // document start, and the script that carries an answer back into a page.
 //
 // In the page's own world: the bridge, then link interception. In the host's script world
-// kRelayWorldName: the relay, the only script that can post to the host. A call reaches the host
+// kHostWorldName: the relay, the only script that can post to the host. A call reaches the host
 // as one text through
 //   window.webkit.messageHandlers[kBridgeHandlerName].postMessage(text)
 // in that world (register the handler in that world only, and hand the text to
@@ -23,8 +23,8 @@ namespace vellmoor {
 
 inline constexpr std::string_view kBridgeHandlerName = "vellmoorBridge";
 
-// The script world of the relay; page scripts never run in it.
-inline constexpr std::string_view kRelayWorldName = "vellmoor-host";
+// The host's own script world, where the relay runs; page scripts never run in it.
+inline constexpr std::string_view kHostWorldName = "vellmoor-host";
 
 // The longest call text, in UTF-16 code units, that the relay posts. The largest call the
 // launcher page makes (a window with its options) is well under a kilobyte; anything longer is

@@ -230,8 +230,11 @@ class GameWindow(HostCase):
                     self.wm.press("F11")
                     self.assertEqual(self.wm.wait_fullscreen(window, expected), expected)
                 if not opened_fullscreen:
-                    _, _, width, height = self.x.geometry(window)
-                    self.assertEqual((width, height), (1280, 800))
+                    # The window manager gives the size back after it drops the state.
+                    deadline = time.time() + 10
+                    while time.time() < deadline and self.x.geometry(window)[2:] != (1280, 800):
+                        time.sleep(0.1)
+                    self.assertEqual(self.x.geometry(window)[2:], (1280, 800))
                 self.close_game()
         self.focus(self.main_window)
         self.wm.press("F11")

@@ -1,14 +1,15 @@
 #include "platform/gtk/fullscreen.h"
 
+#include <string>
+
 #include "bridge/fullscreen_state.h"
+#include "bridge/page_scripts.h"
 #include "platform/gtk/workarounds.h"
 
 namespace vellmoor::gtk {
 
 namespace {
 
-// Script of the host's own world: a page cannot replace what it calls.
-constexpr const char* kHostWorld = "vellmoor-host";
 constexpr const char* kEndPageFullscreen =
     "if (document.fullscreenElement) document.exitFullscreen();";
 
@@ -21,9 +22,12 @@ struct Fullscreen {
 void carry_out(Fullscreen& fullscreen, FullscreenAction action) {
   if (action.window == WindowChange::Enter) gtk_window_fullscreen(fullscreen.window);
   if (action.window == WindowChange::Leave) gtk_window_unfullscreen(fullscreen.window);
-  if (action.end_page_fullscreen)
-    webkit_web_view_evaluate_javascript(fullscreen.view, kEndPageFullscreen, -1, kHostWorld,
+  if (action.end_page_fullscreen) {
+    // In the host's own script world: a page cannot replace what it calls.
+    static const std::string world(kHostWorldName);
+    webkit_web_view_evaluate_javascript(fullscreen.view, kEndPageFullscreen, -1, world.c_str(),
                                         nullptr, nullptr, nullptr, nullptr);
+  }
 }
 
 void step(gpointer data, FullscreenEvent event) {

@@ -140,7 +140,7 @@ class GtkShell final : public Shell, public HostActions {
     wiring.scripts = bridge_script(m_context.run_key, config.label) + "\n" +
                      std::string(link_interception_script());
     wiring.world_scripts = m_relay;
-    wiring.world_name = kRelayWorldName;
+    wiring.world_name = kHostWorldName;
     wiring.channel_name = kBridgeHandlerName;
     wiring.on_message = [this, label = config.label](WebKitWebView* view, std::string message) {
       on_bridge_message(view, label, message);
