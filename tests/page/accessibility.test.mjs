@@ -119,6 +119,7 @@ describe("accessibility", () => {
   for (const [width, height, scale] of [
     [320, 568, 1],
     [480, 740, 1],
+    [485, 700, 1],
     [590, 370, 2],
     [450, 300, 2],
     [820, 740, 1],
@@ -136,6 +137,11 @@ describe("accessibility", () => {
         assert.deepEqual(await overlappingBlocks(view.page), []);
         const covered = (await controlsHit(view.page, CONTROLS)).filter((c) => !c.onScreen || !c.hit);
         assert.deepEqual(covered, []);
+        // Settings and Website keep their icons beside their texts.
+        const lines = await view.page.$$eval(".top-links button", (buttons) =>
+          buttons.map((b) => Math.round(b.getBoundingClientRect().height / parseFloat(getComputedStyle(b).lineHeight))),
+        );
+        assert.deepEqual(lines, [1, 1]);
         assert.equal(await view.page.locator(".card").count(), 6);
         await view.page.evaluate(() => document.querySelector(".layout").scrollTo(0, 0));
         await view.page.click("#open-settings");
