@@ -182,9 +182,10 @@ async function play() {
   const button = $("play");
   const panel = $("play-panel");
   const fullscreen = $("display").value === "fullscreen";
-  // A disabled button loses focus to the body; hold it on the panel meanwhile instead.
+  // A disabled button loses focus to the body; hold it on the panel meanwhile instead,
+  // without scrolling the narrow layout to the panel's top.
   const hadFocus = document.activeElement === button;
-  if (hadFocus) panel.focus();
+  if (hadFocus) panel.focus({ preventScroll: true });
   button.disabled = true;
   button.textContent = "Starting…";
   try {
