@@ -18,7 +18,7 @@ packages=(
   # page tests
   nodejs chromium
   # content tools and checks
-  python3 python3-pil python3-numpy python3-fonttools webp file desktop-file-utils appstream
+  python3 python3-pil python3-numpy python3-fonttools webp file desktop-file-utils appstream lintian
   # fonts and icon themes WebKitGTK expects at run time
   fonts-dejavu-core fonts-noto-color-emoji adwaita-icon-theme
 )
@@ -39,6 +39,9 @@ if ((${#missing[@]})); then
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if [ -f tests/page/package.json ] && [ ! -d tests/page/node_modules/playwright-core ]; then
+# Again whenever one of the page tests' packages is missing, as after one was added.
+if [ -f tests/page/package.json ] && ! (cd tests/page && node -e '
+  for (const name of Object.keys(require("./package.json").devDependencies)) require.resolve(name + "/package.json");
+' 2>/dev/null); then
   (cd tests/page && npm ci --no-audit --no-fund)
 fi

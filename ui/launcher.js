@@ -180,7 +180,12 @@ function failureText(failure) {
 
 async function play() {
   const button = $("play");
+  const panel = $("play-panel");
   const fullscreen = $("display").value === "fullscreen";
+  // A disabled button loses focus to the body; hold it on the panel meanwhile instead,
+  // without scrolling the narrow layout to the panel's top.
+  const hadFocus = document.activeElement === button;
+  if (hadFocus) panel.focus({ preventScroll: true });
   button.disabled = true;
   button.textContent = "Starting…";
   try {
@@ -213,6 +218,8 @@ async function play() {
   } finally {
     button.disabled = false;
     button.textContent = "Play";
+    // Give focus back unless the player has moved it elsewhere in the meantime.
+    if (hadFocus && document.activeElement === panel) button.focus();
   }
 }
 

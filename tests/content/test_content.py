@@ -228,7 +228,8 @@ class Licences(unittest.TestCase):
 # ---- icons -------------------------------------------------------------------------------
 class Icons(unittest.TestCase):
     def test_png_icons_are_rgba_at_their_sizes(self):
-        for name, size in [("32x32.png", 32), ("128x128.png", 128), ("128x128@2x.png", 256)]:
+        for name, size in [("32x32.png", 32), ("48x48.png", 48), ("64x64.png", 64), ("128x128.png", 128),
+                           ("128x128@2x.png", 256)]:
             with self.subTest(icon=name):
                 self.assertEqual(png_header((ICONS / name).read_bytes()), (size, size, 8, 6))
 
@@ -277,6 +278,21 @@ class DesktopFiles(unittest.TestCase):
         self.assertEqual(root.findtext("id"), self.app_id)
         self.assertEqual(root.find("launchable").text, f"{self.app_id}.desktop")
         self.assertEqual(root.find("provides/binary").text, "vellmoor-launcher")
+        # AppStream before 1.0 (Debian 12's) reads the developer's name only from developer_name.
+        self.assertEqual(root.findtext("developer_name"), root.findtext("developer/name"))
+        self.assertTrue(root.findtext("developer_name"))
+
+    def test_changelog_heads_with_this_version_and_release_date(self):
+        from email.utils import parsedate_to_datetime
+        first = (PACKAGING / "changelog").read_text().split("\n\n")
+        head = re.fullmatch(r"vellmoor-launcher \((\S+)\) \w+; urgency=\w+", first[0])
+        self.assertIsNotNone(head, first[0])
+        version = re.search(r"project\(vellmoor-launcher VERSION (\S+)", (ROOT / "CMakeLists.txt").read_text())
+        self.assertEqual(head.group(1), version.group(1))
+        trailer = re.search(r"^ -- (.+ <[^>]+>)  (.+)$", (PACKAGING / "changelog").read_text(), re.M)
+        self.assertIsNotNone(trailer)
+        release = re.search(r'VELLMOOR_RELEASE_DATE "([\d-]+)"', (PACKAGING / "CMakeLists.txt").read_text())
+        self.assertEqual(parsedate_to_datetime(trailer.group(2)).date().isoformat(), release.group(1))
 
     @unittest.skipUnless(have("desktop-file-validate"), "desktop-file-utils is not installed")
     def test_desktop_file_validate(self):
@@ -308,10 +324,11 @@ class Install(unittest.TestCase):
             self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
             share = Path(prefix) / "share"
             for rel in [f"applications/{aid}.desktop", f"metainfo/{aid}.metainfo.xml",
-                        "doc/vellmoor-launcher/fonts/cinzel-OFL.txt", "doc/vellmoor-launcher/fonts/karla-OFL.txt"]:
+                        "doc/vellmoor-launcher/fonts/cinzel-OFL.txt", "doc/vellmoor-launcher/fonts/karla-OFL.txt",
+                        "doc/vellmoor-launcher/changelog.gz", "man/man6/vellmoor-launcher.6.gz"]:
                 with self.subTest(file=rel):
                     self.assertTrue((share / rel).is_file())
-            for size in (32, 128, 256):
+            for size in (32, 48, 64, 128, 256):
                 with self.subTest(icon=size):
                     with Image.open(share / f"icons/hicolor/{size}x{size}/apps/{aid}.png") as im:
                         self.assertEqual(im.size, (size, size))

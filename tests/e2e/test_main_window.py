@@ -74,12 +74,17 @@ class MainWindow(unittest.TestCase):
         self.x.request_close(window)
         self.assertEqual(launcher.wait()[0], 0)
 
-    def test_without_a_display_start_up_fails_with_101(self):
-        launcher = Launcher(None)
-        self.addCleanup(launcher.stop)
-        status, err = launcher.wait()
-        self.assertEqual(status, 101)
-        self.assertTrue(err.startswith("error while running the Vellmoor Launcher: "), err)
+    def test_without_a_display_start_up_fails_with_101_naming_what_it_tried(self):
+        # The private runtime folder is the launcher's home, where no compositor listens.
+        for env, names in [({}, "neither WAYLAND_DISPLAY nor DISPLAY is set"),
+                           ({"WAYLAND_DISPLAY": "wayland-gone"}, "the Wayland socket {home}/wayland-gone")]:
+            with self.subTest(env=env):
+                launcher = Launcher(None, env=env)
+                self.addCleanup(launcher.stop)
+                status, err = launcher.wait()
+                self.assertEqual(status, 101)
+                self.assertTrue(err.startswith("error while running the Vellmoor Launcher: "), err)
+                self.assertIn(names.format(home=launcher.home), err)
 
     def test_a_missing_web_runtime_shows_the_dialog_then_fails_with_101(self):
         empty = tempfile.mkdtemp(prefix="no-webkit-")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured and built build folder and checks what it
-# holds: the executable, desktop entry, metainfo, hicolor icons and font licences, and the
-# runtime dependencies it declares. The desktop entry and metainfo inside are validated too.
+# holds: the executable, desktop entry, metainfo, hicolor icons, manual page, changelog and
+# font licences, and the runtime dependencies it declares. The desktop entry and metainfo
+# inside are validated too, and lintian must find no error and no warning in the package.
 # With OUT_DIR, the package is left there (replacing any earlier one) for later checks.
 #
 #   tests/package/check_deb.sh BUILD_DIR [OUT_DIR]
@@ -39,11 +40,15 @@ for path in \
   "/usr/share/applications/$app_id.desktop" \
   "/usr/share/metainfo/$app_id.metainfo.xml" \
   "/usr/share/icons/hicolor/32x32/apps/$app_id.png" \
+  "/usr/share/icons/hicolor/48x48/apps/$app_id.png" \
+  "/usr/share/icons/hicolor/64x64/apps/$app_id.png" \
   "/usr/share/icons/hicolor/128x128/apps/$app_id.png" \
   "/usr/share/icons/hicolor/256x256/apps/$app_id.png" \
   /usr/share/doc/vellmoor-launcher/fonts/cinzel-OFL.txt \
   /usr/share/doc/vellmoor-launcher/fonts/karla-OFL.txt \
-  /usr/share/doc/vellmoor-launcher/copyright; do
+  /usr/share/doc/vellmoor-launcher/copyright \
+  /usr/share/doc/vellmoor-launcher/changelog.gz \
+  /usr/share/man/man6/vellmoor-launcher.6.gz; do
   grep -qxF "$path" "$work/contents" || fail "missing $path"
 done
 
@@ -60,11 +65,19 @@ dpkg-deb -x "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/$app_id.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/$app_id.metainfo.xml" >"$work/as.log" 2>&1 ||
   { cat "$work/as.log" >&2; fail "metainfo"; }
-for size in 32 128 256; do
+for size in 32 48 64 128 256; do
   file "$work/root/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png" | grep -q "$size x $size, 8-bit/color RGBA" ||
     fail "icon ${size}x$size"
 done
 [ -x "$work/root/usr/bin/vellmoor-launcher" ] || fail "executable not executable"
+
+# Information tags (hardening notes, for instance) are not failures.
+if lintian --fail-on error,warning --display-level '>=warning' "$deb" >"$work/lintian.log" 2>&1; then
+  grep -E '^[EW]: ' "$work/lintian.log" && fail "lintian"
+else
+  cat "$work/lintian.log" >&2
+  fail "lintian"
+fi
 
 if ((failures)); then
   echo "$failures failed" >&2

@@ -51,7 +51,8 @@ def main():
     master = brand.mark_master(1024)
     encode.png(master.resize((64, 64), brand.Image.LANCZOS), args.img / "mark.png")
     encode.png(brand.logo(), args.img / "logo.png")
-    for size, name in ((32, "32x32.png"), (128, "128x128.png"), (256, "128x128@2x.png")):
+    for size, name in ((32, "32x32.png"), (48, "48x48.png"), (64, "64x64.png"), (128, "128x128.png"),
+                       (256, "128x128@2x.png")):
         encode.png(master.resize((size, size), brand.Image.LANCZOS), args.icons / name)
     encode.ico(master.resize((256, 256), brand.Image.LANCZOS), args.icons / "icon.ico", ICO_SIZES)
 

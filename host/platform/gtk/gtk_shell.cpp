@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "base/display_failure.h"
 #include "base/url_origin.h"
 #include "base/worker_pool.h"
 #include "bridge/bridge.h"
@@ -275,9 +276,12 @@ Result<std::unique_ptr<Shell>> build_shell(const AppContext& context, WorkerPool
   const std::string app_id(package::kAppId);
   g_set_prgname(app_id.c_str());
   if (!gtk_init_check(nullptr, nullptr)) {
-    const char* display = g_getenv("DISPLAY");
-    return Error{std::string("failed to initialize GTK: cannot open display ") +
-                 (display && *display ? display : "(DISPLAY is not set)")};
+    const auto env = [](const char* name) -> std::optional<std::string> {
+      const char* value = g_getenv(name);
+      return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    return Error{display_failure_text(
+        {env("WAYLAND_DISPLAY"), env("DISPLAY"), env("XDG_RUNTIME_DIR"), env("GDK_BACKEND")})};
   }
   gdk_set_program_class(app_id.c_str());  // initialising GTK sets a capitalised one
   return std::unique_ptr<Shell>(std::make_unique<gtk::GtkShell>(context, pool));
