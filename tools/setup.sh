@@ -19,6 +19,8 @@ packages=(
   nodejs chromium
   # content tools and checks
   python3 python3-pil python3-numpy python3-fonttools webp file desktop-file-utils appstream lintian
+  # hardening-check for the packaged executable
+  devscripts
   # fonts and icon themes WebKitGTK expects at run time
   fonts-dejavu-core fonts-noto-color-emoji adwaita-icon-theme
 )

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app_context.h"
 #include "assets/packed_assets.h"
 #include "base/run_key.h"
 #include "base/worker_pool.h"
+#include "config/app_context.h"
 #include "config/package_info.h"
 #include "platform/shell.h"
 

@@ -244,12 +244,15 @@ TEST_F(BridgeTest, OpenExternalChecksTheScopeThenHandsTheTextOverUnchanged) {
             "Not allowed to open url javascript:alert(1)");
   EXPECT_EQ(answer_of(call("open_external", {{"url", "HTTPS://vellmoor.example/"}})).value,
             "Not allowed to open url HTTPS://vellmoor.example/");
+  const std::string cut("https://vellmoor.example/\0javascript:x", 38);
+  EXPECT_EQ(answer_of(call("open_external", {{"url", cut}})).value,
+            "Not allowed to open url " + cut);
   EXPECT_TRUE(host.opened().empty());
 
-  auto opened = answer_of(call("open_external", {{"url", "https://vellmoor.example/a b#ü"}}));
+  auto opened = answer_of(call("open_external", {{"url", "https://vellmoor.example/a%20b#ü"}}));
   EXPECT_TRUE(opened.ok);
   EXPECT_EQ(opened.value, nullptr);
-  EXPECT_EQ(host.opened(), std::vector<std::string>{"https://vellmoor.example/a b#ü"});
+  EXPECT_EQ(host.opened(), std::vector<std::string>{"https://vellmoor.example/a%20b#ü"});
 
   host.fail_open_with("No application is registered as handling this file (os error 2)");
   auto failed = answer_of(call("open_external", {{"url", "tel:+441234"}}));

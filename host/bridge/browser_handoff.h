@@ -6,7 +6,7 @@
 
 namespace vellmoor {
 
-// An http:// or https:// address inside the scope of open_external.
+// An http:// or https:// address that open_external would launch.
 bool opens_in_browser(std::string_view url);
 
 }  // namespace vellmoor

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "config/window_geometry.h"
+
 namespace vellmoor {
 
 struct PhysicalRect {
@@ -29,10 +31,9 @@ struct CenteredPosition {
   double logical_x = 0, logical_y = 0;
 };
 
-// A size or position from window options in whole pixels, rounded and held within
-// ±kMaxWindowPixels: options carry any JSON number, and a double beyond int's range does not
-// convert to int (nor does arithmetic on a size near its limit stay in range).
-inline constexpr int kMaxWindowPixels = 32767;
+// A size or position in whole pixels, rounded and held within ±kMaxWindowPixels: window options
+// are read within that range, but a size times the monitor's scale may leave it, and a double
+// beyond int's range does not convert to int.
 int clamp_to_pixels(double value);
 
 // The content size, brought up to the minimum, is scaled to physical pixels (rounded) and given

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "bridge/command_args.h"
-#include "bridge/url_scope.h"
+#include "bridge/external_url.h"
 #include "bridge/window_label.h"
 #include "bridge/window_url.h"
 #include "config/package_info.h"
@@ -70,8 +70,7 @@ Result<CommandWork> open_external(const json& args, const std::string&, CommandE
   auto url = CommandArgs("open_external", args).required_string("url");
   if (!url) return Error{url.error()};
   return CommandWork([env, url = std::move(*url)]() -> Result<json> {
-    if (auto allowed = check_url_scope(external_url_scope(), url); !allowed)
-      return Error{allowed.error()};
+    if (auto allowed = check_external_url(url); !allowed) return Error{allowed.error()};
     if (auto opened = env.host.open_url(url); !opened) return Error{opened.error()};
     return json(nullptr);
   });

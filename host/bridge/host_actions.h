@@ -32,7 +32,8 @@ class HostActions {
 
   // Hands the URL, unchanged and never through a shell, to the system's default handler for
   // its scheme. Fails with the system's description, followed by " (os error N)" when the
-  // system gives an error number.
+  // system gives an error number. The URL has passed check_external_url, so it holds no NUL and
+  // its C string is all of it.
   virtual Status open_url(const std::string& url) = 0;
 };
 

@@ -41,6 +41,7 @@ TEST(NavigationPolicy, TheLauncherWindowOnlyEverHoldsTheAssetOrigin) {
       {Launcher, Link, "javascript:alert(1)", Refuse},
       {Launcher, Link, "file:///home/player/x.html", Refuse},
       {Launcher, Link, "HTTPS://VELLMOOR.EXAMPLE/", Refuse},
+      {Launcher, Link, "https://vellmoor.example/a b", Refuse},
       // Other windows are ordinary web pages.
       {Game, Other, "https://vellmoor.example/play", Allow},
       {Game, Other, "vellmoor://localhost/index.html", Allow},

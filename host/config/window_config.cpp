@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/ascii.h"
+#include "config/window_geometry.h"
 
 namespace vellmoor {
 
@@ -205,6 +206,30 @@ Status read_field(const json& value, WindowConfig& config, std::string_view key)
   return ok_status();
 }
 
+// Sizes and positions: a number, and one inside the range a window can take. Anything else
+// ends the reading, so a window is made with the sizes the page asked for or not at all.
+enum class Pixels { Size, Position };
+
+template <auto Member, Pixels Kind>
+Status read_pixels(const json& value, WindowConfig& config, std::string_view key) {
+  if (auto read = read_field<Member>(value, config, key); !read) return read;
+  const auto& field = config.*Member;
+  double pixels = 0;
+  if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, double>) {
+    pixels = field;
+  } else {
+    if (!field) return ok_status();
+    pixels = *field;
+  }
+  if (Kind == Pixels::Size ? is_window_size(pixels) : is_window_position(pixels))
+    return ok_status();
+  const std::string limit = std::to_string(kMaxWindowPixels);
+  const std::string range = Kind == Pixels::Size ? "a size from 0 to " + limit
+                                                 : "a position from -" + limit + " to " + limit;
+  return Error{"invalid value for key `" + std::string(key) + "`: expected " + range + ", found " +
+               value.dump()};
+}
+
 // Window effects have no meaning here; any object is kept as its JSON text.
 Status read_effects(const json& value, WindowConfig& config, std::string_view key) {
   if (value.is_null()) {
@@ -229,6 +254,10 @@ struct KeySpec {
   KeySpec {                                  \
     name, &read_field<&WindowConfig::member> \
   }
+#define PIXELS(name, member, kind)                          \
+  KeySpec {                                                 \
+    name, &read_pixels<&WindowConfig::member, Pixels::kind> \
+  }
 
 const KeySpec kKeys[] = {
     FIELD("label", label),
@@ -237,14 +266,14 @@ const KeySpec kKeys[] = {
     FIELD("userAgent", user_agent),
     FIELD("dragDropEnabled", drag_drop_enabled),
     FIELD("center", center),
-    FIELD("x", x),
-    FIELD("y", y),
-    FIELD("width", width),
-    FIELD("height", height),
-    FIELD("minWidth", min_width),
-    FIELD("minHeight", min_height),
-    FIELD("maxWidth", max_width),
-    FIELD("maxHeight", max_height),
+    PIXELS("x", x, Position),
+    PIXELS("y", y, Position),
+    PIXELS("width", width, Size),
+    PIXELS("height", height, Size),
+    PIXELS("minWidth", min_width, Size),
+    PIXELS("minHeight", min_height, Size),
+    PIXELS("maxWidth", max_width, Size),
+    PIXELS("maxHeight", max_height, Size),
     FIELD("preventOverflow", prevent_overflow),
     FIELD("resizable", resizable),
     FIELD("maximizable", maximizable),
@@ -298,6 +327,7 @@ const KeySpec kKeys[] = {
 };
 
 #undef FIELD
+#undef PIXELS
 
 std::string kebab_case(std::string_view camel) {
   std::string kebab;

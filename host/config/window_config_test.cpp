@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "base/json_strict.h"
@@ -92,6 +94,57 @@ TEST(WindowConfig, RefusalsNameTheKey) {
     auto config = read(text);
     ASSERT_FALSE(config.ok()) << text;
     EXPECT_EQ(config.error(), error) << text;
+  }
+}
+
+TEST(WindowConfig, SizesAndPositionsOutsideWhatAWindowCanTakeAreRefused) {
+  struct Case {
+    const char* options;
+    const char* error;  // nullptr: read
+  };
+  const Case cases[] = {
+      {R"({"width": 0, "height": 32767, "minWidth": 0.4, "maxHeight": 32767})", nullptr},
+      {R"({"x": -32767, "y": 32767, "minHeight": null, "max-width": null})", nullptr},
+      {R"({"x": -1280.5, "y": -1})", nullptr},
+      {R"({"height": -5})",
+       "invalid value for key `height`: expected a size from 0 to 32767, found -5"},
+      {R"({"width": -0.5})",
+       "invalid value for key `width`: expected a size from 0 to 32767, found -0.5"},
+      {R"({"width": 32767.5})",
+       "invalid value for key `width`: expected a size from 0 to 32767, found 32767.5"},
+      {R"({"height": 1e300})",
+       "invalid value for key `height`: expected a size from 0 to 32767, found 1e+300"},
+      {R"({"min-width": -1})",
+       "invalid value for key `min-width`: expected a size from 0 to 32767, found -1"},
+      {R"({"minHeight": 40000})",
+       "invalid value for key `minHeight`: expected a size from 0 to 32767, found 40000"},
+      {R"({"maxWidth": -2147483648})",
+       "invalid value for key `maxWidth`: expected a size from 0 to 32767, found -2147483648"},
+      {R"({"max-height": -3})",
+       "invalid value for key `max-height`: expected a size from 0 to 32767, found -3"},
+      {R"({"x": -32768})",
+       "invalid value for key `x`: expected a position from -32767 to 32767, found -32768"},
+      {R"({"y": 18446744073709551615})",
+       "invalid value for key `y`: expected a position from -32767 to 32767, found "
+       "18446744073709551615"},
+      {R"({"width": 800, "height": -600, "x": "left"})",
+       "invalid value for key `height`: expected a size from 0 to 32767, found -600"},
+  };
+  for (const auto& c : cases) {
+    auto config = read(c.options);
+    if (!c.error) {
+      EXPECT_TRUE(config.ok()) << c.options << ": " << config.error();
+    } else {
+      ASSERT_FALSE(config.ok()) << c.options;
+      EXPECT_EQ(config.error(), c.error) << c.options;
+    }
+  }
+  // Numbers that JSON text cannot carry, but a value built in code can.
+  for (double odd :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity()}) {
+    for (const char* key : {"width", "minHeight", "x"})
+      EXPECT_FALSE(read_window_config(json{{key, odd}}).ok()) << key << " " << odd;
   }
 }
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/app_context.h"
 #include "base/result.h"
+#include "config/app_context.h"
 
 namespace vellmoor {
 

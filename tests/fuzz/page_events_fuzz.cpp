@@ -14,14 +14,14 @@
 #include "bridge/navigation_policy.h"
 #include "bridge/page_origin.h"
 #include "bridge/permission_policy.h"
-#include "bridge/url_scope.h"
+#include "bridge/external_url.h"
 #include "fuzz_check.h"
 
 namespace {
 
 bool web_address_in_scope(std::string_view url) {
   return (url.starts_with("http://") || url.starts_with("https://")) &&
-         vellmoor::check_url_scope(vellmoor::external_url_scope(), url).ok();
+         vellmoor::check_external_url(url).ok();
 }
 
 }  // namespace

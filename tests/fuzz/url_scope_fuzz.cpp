@@ -1,6 +1,8 @@
 // The URL scope of open_external against a model written out here: a text may be opened
-// exactly when it begins with "mailto:", "tel:", "http://" or "https://", as sent. And the glob
-// matcher behind it against a second, independent matcher.
+// exactly when it begins with "mailto:", "tel:", "http://" or "https://", as sent. What
+// open_external launches against a second model built on ICU: in the scope, at most 8192 bytes
+// of well-formed UTF-8, no control character and no white space. And the glob matcher behind
+// the scope against a third, independent matcher.
 //
 // Input: the URL text. When it holds a line feed, the text before it is also tried as a glob
 // pattern over the text after it.
@@ -10,6 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include "bridge/external_url.h"
 #include "bridge/glob.h"
 #include "bridge/url_scope.h"
 #include "fuzz_check.h"
@@ -23,6 +29,18 @@ bool in_scope(std::string_view url) {
   for (std::string_view prefix : {"mailto:", "tel:", "http://", "https://"})
     if (url.starts_with(prefix)) return true;
   return false;
+}
+
+bool launchable(std::string_view text) {
+  if (text.size() > 8192) return false;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto length = static_cast<std::int32_t>(text.size());
+  for (std::int32_t at = 0; at < length;) {
+    UChar32 c;
+    U8_NEXT(bytes, at, length, c);
+    if (c < 0 || u_charType(c) == U_CONTROL_CHAR || u_isUWhiteSpace(c)) return false;
+  }
+  return true;
 }
 
 // The pattern's literal runs between stars must appear in order, the first at the start and
@@ -58,6 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!allowed)
     fuzz::require(allowed.error() == "Not allowed to open url " + std::string(input),
                   "the refusal quotes the text exactly as sent");
+
+  const Status launched = check_external_url(input);
+  fuzz::require(launched.ok() == (in_scope(input) && launchable(input)),
+                "open_external launches exactly the launchable texts in the scope");
+  if (!launched)
+    fuzz::require(launched.error() == "Not allowed to open url " + std::string(input),
+                  "the refusal of open_external quotes the text exactly as sent");
+  if (launched)
+    fuzz::require(input.find('\0') == std::string_view::npos, "a launched text holds no NUL");
 
   if (const std::size_t split = input.find('\n'); split != std::string_view::npos) {
     const std::string_view pattern = input.substr(0, split), text = input.substr(split + 1);

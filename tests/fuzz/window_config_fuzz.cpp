@@ -1,6 +1,7 @@
 // Any JSON text, read as window options the way a bridge call's arguments are read (the strict
 // parser first), gives a record or an error text that names the key it refused between
-// backquotes; only options that are no object at all get a text without a key.
+// backquotes; only options that are no object at all get a text without a key. A record that
+// is read holds only sizes and positions a window can take.
 //
 // The accepted spellings are written out here again, from the record's key list, so that a
 // key the reader wrongly takes or wrongly refuses shows up.
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -114,6 +116,33 @@ bool names_key_of(const std::string& error, const json& options) {
   return false;
 }
 
+// The keys that hold sizes and positions, in every spelling, and whether each is a size.
+const std::map<std::string, bool, std::less<>> kPixelKeys = {
+    {"x", false},       {"y", false},        {"width", true},     {"height", true},
+    {"minWidth", true}, {"min-width", true}, {"minHeight", true}, {"min-height", true},
+    {"maxWidth", true}, {"max-width", true}, {"maxHeight", true}, {"max-height", true}};
+
+// Written out apart from the reader: a size lies in [0, 32767], a position in [-32767, 32767].
+bool fits_window(const json& value, bool size) {
+  if (value.is_null()) return true;
+  const double pixels = value.get<double>();
+  return pixels >= (size ? 0.0 : -32767.0) && pixels <= 32767.0;
+}
+
+// What reaches the window system lies within the range whatever the options said.
+void check_geometry(const WindowConfig& config) {
+  auto size = [](double value) { return value >= 0 && value <= 32767; };
+  auto optional_size = [&](const std::optional<double>& value) { return !value || size(*value); };
+  auto position = [](const std::optional<double>& value) {
+    return !value || (*value >= -32767 && *value <= 32767);
+  };
+  require(size(config.width) && size(config.height), "the size of a read record fits a window");
+  require(optional_size(config.min_width) && optional_size(config.min_height) &&
+              optional_size(config.max_width) && optional_size(config.max_height),
+          "the smallest and largest sizes of a read record fit a window");
+  require(position(config.x) && position(config.y), "the position of a read record is on a screen");
+}
+
 // The keys the launcher page sends, taken over as given when the record is read.
 void check_copied(const json& options, const WindowConfig& config) {
   auto given = [&](const char* key) { return options.contains(key); };
@@ -154,6 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(fields.emplace(spelling->second, key).second, "no key is taken in two spellings");
     }
     check_copied(options, *config);
+    check_geometry(*config);
     return 0;
   }
 
@@ -170,8 +200,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(spellings.contains(key) && spellings.contains(other) &&
                 spellings.at(key) == spellings.at(other) && key != other,
             "a duplicate is one key in two spellings");
+  } else if (error.starts_with("invalid value for key `")) {
+    const std::string key = error.substr(23, error.find('`', 23) - 23);
+    const auto pixels = kPixelKeys.find(key);
+    require(pixels != kPixelKeys.end(), "only sizes and positions are refused for their value");
+    require(options[key].is_number() && !fits_window(options[key], pixels->second),
+            "a size or position is refused only when it is out of range");
   } else {
-    require(error.starts_with("invalid type for key `"), "the refusal is one of three kinds");
+    require(error.starts_with("invalid type for key `"), "the refusal is one of four kinds");
   }
   return 0;
 }

@@ -2,7 +2,8 @@
 # Builds the Debian package from a configured and built build folder and checks what it
 # holds: the executable, desktop entry, metainfo, hicolor icons, manual page, changelog and
 # font licences, and the runtime dependencies it declares. The desktop entry and metainfo
-# inside are validated too, and lintian must find no error and no warning in the package.
+# inside are validated too, lintian must find no error and no warning in the package, and the
+# executable is checked for Debian's hardening flags and for paths of this machine.
 # With OUT_DIR, the package is left there (replacing any earlier one) for later checks.
 #
 #   tests/package/check_deb.sh BUILD_DIR [OUT_DIR]
@@ -78,6 +79,15 @@ else
   cat "$work/lintian.log" >&2
   fail "lintian"
 fi
+# Debian's hardening set. Control-flow protection is not part of it on bookworm, whose C
+# library's start files carry no IBT/SHSTK note, so no executable linked there can have it.
+hardening-check --nocfprotection "$work/root/usr/bin/vellmoor-launcher" >"$work/hardening.log" 2>&1 ||
+  fail "hardening-check"
+cat "$work/hardening.log"
+# Built the same from any folder: no path of the source or build folder is left inside.
+for folder in "$root" "$build"; do
+  ! grep -qaF "$folder" "$work/root/usr/bin/vellmoor-launcher" || fail "the executable holds $folder"
+done
 
 if ((failures)); then
   echo "$failures failed" >&2

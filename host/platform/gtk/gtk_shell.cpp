@@ -225,6 +225,7 @@ class GtkShell final : public Shell, public HostActions {
   }
 
   Status open_url(const std::string& url) override {
+    // The core let through no NUL, so the C string is the whole text that was checked.
     GError* error = nullptr;
     if (g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) return ok_status();
     std::string text = error ? error->message : "the system could not open the address";
