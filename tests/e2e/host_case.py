@@ -4,9 +4,11 @@ import tempfile
 import unittest
 
 from game_site import GameSite
+from launcher import Launcher, install_url_recorder
 from x11 import Xvfb
 
 PORT = int(os.environ.get("VELLMOOR_TEST_SITE_PORT", "38517"))
+REMOTE_CONTROL = os.environ.get("VELLMOOR_REMOTE_CONTROL_LAUNCHER")
 
 
 class HostCase(unittest.TestCase):
@@ -19,3 +21,20 @@ class HostCase(unittest.TestCase):
 
     def main(self, code):
         return self.site.run("main", code)
+
+
+@unittest.skipUnless(REMOTE_CONTROL, "needs the remote-controlled launcher build")
+class RemoteControlCase(HostCase):
+    """The remote-controlled launcher running, its window up, and a stand-in browser that
+    records every address handed to it."""
+
+    def setUp(self):
+        super().setUp()
+        self.opened = install_url_recorder(self.home)
+        self.launcher = Launcher(self.x.name, home=self.home, executable=REMOTE_CONTROL)
+        self.addCleanup(self.launcher.stop)
+        self.main_window = self.x.wait_for_window("Vellmoor Launcher")
+
+    def opened_urls(self):
+        with open(self.opened) as file:
+            return file.read().splitlines()

@@ -1,15 +1,12 @@
 """The bridge in the real host: the launcher page's calls, the refusals every other page gets,
 the game window, and links handed to the system."""
-import os
 import sys
 import time
 import unittest
 
-from host_case import HostCase
-from launcher import Launcher, install_url_recorder
+from host_case import RemoteControlCase
 from x11 import SCREEN_HEIGHT, SCREEN_WIDTH
 
-EXECUTABLE = os.environ.get("VELLMOOR_REMOTE_CONTROL_LAUNCHER")
 
 OPEN_GAME = """
 const options = %s;
@@ -50,25 +47,13 @@ def rejected(text):
     return {"rejected": text, "type": "string"}
 
 
-@unittest.skipUnless(EXECUTABLE, "needs the remote-controlled launcher build")
-class Bridge(HostCase):
-    def setUp(self):
-        super().setUp()
-        self.opened = install_url_recorder(self.home)
-        self.launcher = Launcher(self.x.name, home=self.home, executable=EXECUTABLE)
-        self.addCleanup(self.launcher.stop)
-        self.main_window = self.x.wait_for_window("Vellmoor Launcher")
-
+class Bridge(RemoteControlCase):
     def game(self, code):
         return self.site.run("game", code)
 
     def open_game(self, fullscreen=False):
         options = GAME_OPTIONS % (self.site.site + "play", "true" if fullscreen else "false")
         return self.main(OPEN_GAME % options)
-
-    def opened_urls(self):
-        with open(self.opened) as file:
-            return file.read().splitlines()
 
     def test_the_launcher_page_calls_the_host_and_gets_plain_text_refusals(self):
         self.assertEqual(self.main(settle("__HOST__.app.version()")), {"resolved": "1.0.0"})

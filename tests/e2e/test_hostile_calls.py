@@ -1,14 +1,11 @@
 """Calls from the launcher page that a hostile document in its place could make: addresses
 that would be cut or split on their way to the browser, and window sizes no window can take."""
 import json
-import os
 import time
 import unittest
 
-from host_case import HostCase
-from launcher import Launcher, install_url_recorder
+from host_case import RemoteControlCase
 
-EXECUTABLE = os.environ.get("VELLMOOR_REMOTE_CONTROL_LAUNCHER")
 
 URL_CAP = 8192  # bytes
 
@@ -65,15 +62,7 @@ def position_refusal(key, found):
             f"expected a position from -32767 to 32767, found {found}")
 
 
-@unittest.skipUnless(EXECUTABLE, "needs the remote-controlled launcher build")
-class HostileCalls(HostCase):
-    def setUp(self):
-        super().setUp()
-        self.opened = install_url_recorder(self.home)
-        self.launcher = Launcher(self.x.name, home=self.home, executable=EXECUTABLE)
-        self.addCleanup(self.launcher.stop)
-        self.x.wait_for_window("Vellmoor Launcher")
-
+class HostileCalls(RemoteControlCase):
     def recorded(self):
         with open(self.opened, "rb") as file:
             return file.read()

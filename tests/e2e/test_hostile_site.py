@@ -7,10 +7,8 @@ import subprocess
 import time
 import unittest
 
-from host_case import HostCase
-from launcher import Launcher, install_url_recorder
+from host_case import RemoteControlCase
 
-EXECUTABLE = os.environ.get("VELLMOOR_REMOTE_CONTROL_LAUNCHER")
 LAUNCHER_PAGE = "vellmoor://localhost/index.html"
 
 # The game window opened beside the launcher window, not over it: the launcher window is
@@ -28,23 +26,14 @@ LONE_SURROGATE = ("invalid args `%s` for command `%s`: "
                   "the text is not well-formed Unicode (it holds a lone surrogate)")
 
 
-@unittest.skipUnless(EXECUTABLE, "needs the remote-controlled launcher build")
-class HostileSite(HostCase):
+class HostileSite(RemoteControlCase):
     def setUp(self):
         super().setUp()
-        self.opened = install_url_recorder(self.home)
-        self.launcher = Launcher(self.x.name, home=self.home, executable=EXECUTABLE)
-        self.addCleanup(self.launcher.stop)
-        self.x.wait_for_window("Vellmoor Launcher")
         self.assertEqual(self.main(OPEN_GAME % (self.site.site + "play")), "created")
         self.game_window = self.x.wait_for_window("Vellmoor")
 
     def game(self, code, timeout=20):
         return self.site.run("game", code, timeout=timeout)
-
-    def opened_urls(self):
-        with open(self.opened) as file:
-            return file.read().splitlines()
 
     def wait_for_game_page(self, url):
         deadline = time.time() + 20
