@@ -41,6 +41,7 @@
   const later = setTimeout;
   const soon = queueMicrotask;
   const isWellFormed = String.prototype.isWellFormed;
+  const stringIndexOf = String.prototype.indexOf;
   const CustomEventType = CustomEvent;
   const dispatchEvent = EventTarget.prototype.dispatchEvent;
   const addEventListener = EventTarget.prototype.addEventListener;
@@ -98,9 +99,14 @@
     return assign(create(null), fields);
   }
 
-  // The first top-level argument whose JSON holds text that is not well-formed Unicode (a lone
-  // surrogate), or null. The host could not read such a call, so it is refused here.
+  // The arguments' JSON, and the first top-level argument whose JSON holds text that is not
+  // well-formed Unicode (a lone surrogate), or null. The host could not read such a call, so it
+  // is refused here. JSON writes a lone surrogate as a \u escape, so JSON without one is sound
+  // and needs no second look.
   function malformedArgument(args) {
+    const plain = stringify(args);
+    if (typeof plain !== "string" || apply(stringIndexOf, plain, ["\\u"]) < 0)
+      return { text: plain, malformed: null };
     let current = null;
     let found = null;
     const text = stringify(args, function (key, value) {
