@@ -71,20 +71,9 @@ std::optional<AutoplayPolicy> autoplay_policy(std::string_view value) {
   return std::nullopt;
 }
 
-// "http://host:port" or "socks5://host:port" as given on the switch; a bare "host:port" is an
-// http proxy, as the runtime reads it. Lists per scheme ("http=a:1;https=b:2") are not taken.
-std::optional<std::string> proxy_server(std::string_view value) {
-  if (value.empty() || value.find_first_of(";=") != std::string_view::npos) return std::nullopt;
-  std::string url(value);
-  if (url.find("://") == std::string::npos) url = "http://" + url;
-  auto argument = proxy_argument(url);
-  if (!argument) return std::nullopt;
-  return argument->substr(argument->find('=') + 1);
-}
-
-}  // namespace
-
-std::optional<std::string> proxy_argument(std::string_view proxy_url) {
+// "http://host:port" or "socks5://host:port" for a proxy URL, the port defaulting to the
+// scheme's own; nothing for any other scheme or a URL without a host.
+std::optional<std::string> proxy_address(std::string_view proxy_url) {
   auto scheme = url_scheme(proxy_url);
   if (!scheme) return std::nullopt;
   auto known = std::ranges::find(kProxySchemes, *scheme, &ProxyScheme::scheme);
@@ -102,7 +91,24 @@ std::optional<std::string> proxy_argument(std::string_view proxy_url) {
   if (has_port && colon == 0) return std::nullopt;
   std::string server = prefix + std::string(authority);
   if (!has_port) server += ":" + std::string(known->default_port);
-  return " --proxy-server=" + server;
+  return server;
+}
+
+// The address as given on the switch; a bare "host:port" is an http proxy, as the runtime
+// reads it. Lists per scheme ("http=a:1;https=b:2") are not taken.
+std::optional<std::string> proxy_server(std::string_view value) {
+  if (value.empty() || value.find_first_of(";=") != std::string_view::npos) return std::nullopt;
+  std::string url(value);
+  if (url.find("://") == std::string::npos) url = "http://" + url;
+  return proxy_address(url);
+}
+
+}  // namespace
+
+std::optional<std::string> proxy_argument(std::string_view proxy_url) {
+  auto address = proxy_address(proxy_url);
+  if (!address) return std::nullopt;
+  return " --proxy-server=" + *address;
 }
 
 std::string runtime_arguments(const WindowConfig& config) {
@@ -125,10 +131,10 @@ EngineOptions read_runtime_arguments(std::string_view arguments) {
         (name == "--disable-features" || name == "--enable-features")) {
       for (std::string_view feature : split(value, ','))
         set_feature(options, feature, name == "--enable-features");
-    } else if (name == "--autoplay-policy" && autoplay_policy(value)) {
-      options.autoplay = *autoplay_policy(value);
-    } else if (name == "--proxy-server" && proxy_server(value)) {
-      options.proxy = proxy_server(value);
+    } else if (auto policy = name == "--autoplay-policy" ? autoplay_policy(value) : std::nullopt) {
+      options.autoplay = *policy;
+    } else if (auto proxy = name == "--proxy-server" ? proxy_server(value) : std::nullopt) {
+      options.proxy = std::move(proxy);
     } else {
       options.unmapped.emplace_back(argument);
     }

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "config/runtime_arguments.h"
-
 namespace vellmoor::gtk {
 
 namespace {
@@ -67,14 +65,14 @@ void set_profile_proxy(WebKitWebView* view, const WindowConfig& config,
 
 }  // namespace
 
-WebKitWebsitePolicies* website_policies_for(const WindowConfig& config) {
-  const bool allow = engine_options(config).autoplay == AutoplayPolicy::Allow;
+WebKitWebsitePolicies* website_policies_for(const EngineOptions& options) {
+  const bool allow = options.autoplay == AutoplayPolicy::Allow;
   return webkit_website_policies_new_with_policies(
       "autoplay", allow ? WEBKIT_AUTOPLAY_ALLOW : WEBKIT_AUTOPLAY_ALLOW_WITHOUT_SOUND, nullptr);
 }
 
-void apply_engine_options(WebKitWebView* view, const WindowConfig& config) {
-  const EngineOptions options = engine_options(config);
+void apply_engine_options(WebKitWebView* view, const WindowConfig& config,
+                          const EngineOptions& options) {
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   // Autoplay alone leaves an element's play() without a gesture to this setting.
   webkit_settings_set_media_playback_requires_user_gesture(

@@ -12,7 +12,6 @@ void apply_settings(WebKitWebView* view, const WindowConfig& config) {
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_developer_extras(settings, config.devtools.value_or(false));
   webkit_settings_set_enable_javascript(settings, !config.javascript_disabled);
-  webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   if (config.user_agent) webkit_settings_set_user_agent(settings, config.user_agent->c_str());
   if (config.transparent) {
@@ -60,14 +59,15 @@ WebKitWebView* make_web_view(const WindowConfig& config, const std::string& wind
   add_script(content, wiring.world_scripts, wiring.world_name.c_str());
   add_script(content, wiring.scripts, nullptr);
 
-  WebKitWebsitePolicies* policies = website_policies_for(config);
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_for(config), "user-content-manager",
-      content, "website-policies", policies, nullptr));
+  const EngineOptions options = engine_options(config);
+  WebKitWebsitePolicies* policies = website_policies_for(options);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
+                                            web_context_for(config), "user-content-manager",
+                                            content, "website-policies", policies, nullptr));
   g_object_unref(policies);
   g_object_unref(content);
   apply_settings(view, config);
-  apply_engine_options(view, config);
+  apply_engine_options(view, config, options);
   answer_permission_requests(view, window_kind(config.label));
   set_window_origin(view, window_origin);
 
