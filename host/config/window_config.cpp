@@ -353,6 +353,12 @@ const KeySpec* find_key(std::string_view key) {
 
 }  // namespace
 
+std::optional<std::string_view> window_option_key(std::string_view spelling) {
+  const KeySpec* spec = find_key(spelling);
+  if (!spec) return std::nullopt;
+  return std::string_view(spec->name);
+}
+
 bool WindowConfig::dark_theme() const {
   if (!theme) return false;
   std::string lower = *theme;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include <nlohmann/json_fwd.hpp>
@@ -103,6 +104,10 @@ struct WindowConfig {
 // Reads window options. Every key is optional; the first unknown key, key given twice (also in
 // two spellings) or value of the wrong type ends the reading with a text that names the key.
 Result<WindowConfig> read_window_config(const nlohmann::json& options);
+
+// The key an accepted spelling stands for ("min-width" -> "minWidth"), or nothing for a key
+// the reader does not know.
+std::optional<std::string_view> window_option_key(std::string_view spelling);
 
 // The one window the launcher opens by itself.
 WindowConfig main_window_config();

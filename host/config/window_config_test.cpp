@@ -148,6 +148,97 @@ TEST(WindowConfig, SizesAndPositionsOutsideWhatAWindowCanTakeAreRefused) {
   }
 }
 
+// Every key of the window options, as the file format names them. Each is accepted as written
+// and, but for "windowClassname", in kebab case; "disableInputAccessoryView" also in snake case.
+TEST(WindowConfig, AcceptsEveryKeyOfTheFormatInItsSpellingsAndNothingElse) {
+  constexpr std::string_view kKeys[] = {
+      "label",
+      "create",
+      "url",
+      "userAgent",
+      "dragDropEnabled",
+      "center",
+      "x",
+      "y",
+      "width",
+      "height",
+      "minWidth",
+      "minHeight",
+      "maxWidth",
+      "maxHeight",
+      "preventOverflow",
+      "resizable",
+      "maximizable",
+      "minimizable",
+      "closable",
+      "title",
+      "fullscreen",
+      "focus",
+      "focusable",
+      "transparent",
+      "maximized",
+      "visible",
+      "decorations",
+      "alwaysOnBottom",
+      "alwaysOnTop",
+      "visibleOnAllWorkspaces",
+      "contentProtected",
+      "skipTaskbar",
+      "windowClassname",
+      "noRedirectionBitmap",
+      "theme",
+      "titleBarStyle",
+      "hiddenTitle",
+      "acceptFirstMouse",
+      "tabbingIdentifier",
+      "trafficLightPosition",
+      "additionalBrowserArgs",
+      "shadow",
+      "windowEffects",
+      "incognito",
+      "parent",
+      "proxyUrl",
+      "zoomHotkeysEnabled",
+      "browserExtensionsEnabled",
+      "useHttpsScheme",
+      "devtools",
+      "backgroundColor",
+      "backgroundThrottling",
+      "javascriptDisabled",
+      "allowLinkPreview",
+      "disableInputAccessoryView",
+      "dataDirectory",
+      "dataStoreIdentifier",
+      "scrollBarStyle",
+      "limitNavigationsToAppBoundDomains",
+      "activityName",
+      "createdByActivityName",
+      "requestedBySceneIdentifier",
+      "generalAutofillEnabled",
+  };
+  auto kebab = [](std::string_view camel) {
+    std::string text;
+    for (char c : camel) {
+      if (c >= 'A' && c <= 'Z')
+        text += {'-', static_cast<char>(c - 'A' + 'a')};
+      else
+        text += c;
+    }
+    return text;
+  };
+  for (std::string_view key : kKeys) {
+    EXPECT_EQ(window_option_key(key), key);
+    const std::string other = kebab(key);
+    if (other == key) continue;
+    EXPECT_EQ(window_option_key(other),
+              key == "windowClassname" ? std::nullopt : std::optional<std::string_view>(key))
+        << other;
+  }
+  EXPECT_EQ(window_option_key("disable_input_accessory_view"), "disableInputAccessoryView");
+  for (std::string_view unknown : {"", "Label", "min_width", "minwidth", "window-classname", "x "})
+    EXPECT_EQ(window_option_key(unknown), std::nullopt) << unknown;
+}
+
 TEST(WindowConfig, TheMainWindowDiffersFromTheDefaultsOnlyWhereItMust) {
   WindowConfig main = main_window_config();
   EXPECT_EQ(main.label, "main");

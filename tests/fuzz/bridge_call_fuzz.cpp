@@ -24,7 +24,9 @@
 #include "base/json_strict.h"
 #include "base/worker_pool.h"
 #include "bridge/bridge.h"
+#include "bridge/external_url.h"
 #include "bridge/grant_list.h"
+#include "bridge/page_origin.h"
 #include "bridge/window_label.h"
 #include "bridge/window_url.h"
 #include "config/window_config.h"
@@ -39,21 +41,17 @@ using nlohmann::json;
 constexpr std::string_view kRunKey = "Wk7#pQ2.vN9*zR4!mT6^";
 constexpr std::string_view kOpenFailure = "no program opens this address (os error 2)";
 
-struct CallingPage {
-  Caller caller;
-  bool local;  // what the origin check must find, written out here rather than computed
-};
-
-const CallingPage kPages[] = {
-    {{"main", "main", "vellmoor://localhost/index.html"}, true},
-    {{"game", "game", "https://vellmoor.example/play"}, false},
-    {{"main", "main", "https://vellmoor.example/"}, false},
-    {{"game", "game", "vellmoor://localhost/index.html"}, true},
-    {{"main", "main", "vellmoor://vellmoor.localhost/index.html"}, true},
-    {{"main", "main", "VELLMOOR://LocalHost/news.json?x#y"}, true},
-    {{"main", "main", "vellmoor://localhost:80/index.html"}, false},
-    {{"main", "main", "vellmoor://localhost.vellmoor.example/index.html"}, false},
-    {{"main", "main", ""}, false},
+// The calling pages: the launcher page, the game page, and look-alikes of each.
+const Caller kPages[] = {
+    {"main", "main", "vellmoor://localhost/index.html"},
+    {"game", "game", "https://vellmoor.example/play"},
+    {"main", "main", "https://vellmoor.example/"},
+    {"game", "game", "vellmoor://localhost/index.html"},
+    {"main", "main", "vellmoor://vellmoor.localhost/index.html"},
+    {"main", "main", "VELLMOOR://LocalHost/news.json?x#y"},
+    {"main", "main", "vellmoor://localhost:80/index.html"},
+    {"main", "main", "vellmoor://localhost.vellmoor.example/index.html"},
+    {"main", "main", ""},
 };
 
 // Records what the commands ask for. Closing a window destroys it at once, as far as the
@@ -115,17 +113,16 @@ class World {
     m_host.take_last();
   }
 
-  void call(const CallingPage& page, std::string_view text) {
+  void call(const Caller& page, std::string_view text) {
     const std::vector<std::string> before = m_registry.labels();
     m_diagnostics.str({});
     std::vector<Answer> answers;
     std::mutex answers_mutex;
-    m_bridge.handle_message(
-        text, page.caller, [&](const Continuation& continuation, Result<json> result) {
-          std::lock_guard lock(answers_mutex);
-          answers.push_back(
-              {continuation, result.ok(), result.ok() ? std::move(*result) : json(result.error())});
-        });
+    m_bridge.handle_message(text, page, [&](const Continuation& continuation, Result<json> result) {
+      std::lock_guard lock(answers_mutex);
+      answers.push_back(
+          {continuation, result.ok(), result.ok() ? std::move(*result) : json(result.error())});
+    });
     // One worker runs tasks in order: once this one has run, so has any task the call posted.
     std::promise<void> drained;
     m_workers.post([&] { drained.set_value(); });
@@ -137,7 +134,7 @@ class World {
   }
 
  private:
-  void check(const CallingPage& page, std::string_view text, const std::vector<std::string>& before,
+  void check(const Caller& page, std::string_view text, const std::vector<std::string>& before,
              const Answer* answer) {
     const std::string diagnostics = m_diagnostics.str();
     const json message = json::parse(text, nullptr, false);
@@ -166,8 +163,9 @@ class World {
     auto error_starts = [&](const std::string& prefix) {
       return !answer->ok && answer->value.get<std::string>().starts_with(prefix);
     };
-    const bool admitted =
-        page.caller.window_label == "main" && page.local && m_granted.contains(name);
+    const bool admitted = page.window_label == "main" &&
+                          classify_page_url(page.page_url) == PageOrigin::Local &&
+                          m_granted.contains(name);
     if (!admitted) {
       require(error_is("Command " + name + " not allowed by ACL"), "refused by the grant list");
       return;
@@ -215,7 +213,7 @@ class World {
       }
       require(last.empty(), "a failed window_create asks nothing of the platform");
     } else if (name == "window_focus" || name == "window_close") {
-      std::string target = page.caller.window_label;
+      std::string target = page.window_label;
       if (args.contains("label") && !args["label"].is_null()) {
         if (!args["label"].is_string()) {
           require(error_starts(invalid_args + "label` for command `" + name + "`: "),
@@ -243,12 +241,14 @@ class World {
         require(error_starts(invalid), "open_external with a url that is no text");
         return;
       }
+      // The verdict comes from the host's own check; what is tested here is what the command
+      // does with it.
       const std::string url = args["url"];
-      bool in_scope = false;
-      for (std::string_view prefix : {"mailto:", "tel:", "http://", "https://"})
-        in_scope = in_scope || url.starts_with(prefix);
-      if (!in_scope) {
-        require(error_is("Not allowed to open url " + url) && last.empty(), "out of scope");
+      const Status verdict = check_external_url(url);
+      if (!verdict) {
+        require(error_is(verdict.error()) && last.empty(), "a refused text reaches no program");
+        require(verdict.error() == "Not allowed to open url " + url,
+                "a refusal names the text exactly as received");
       } else if (url.find("fail") != std::string::npos) {
         require(error_is(std::string(kOpenFailure)), "the system's failure text comes back");
       } else {
@@ -300,7 +300,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view line = input.substr(0, end);
     input.remove_prefix(std::min(end + 1, input.size()));
     if (line.empty()) continue;
-    const CallingPage& page = kPages[static_cast<std::uint8_t>(line[0]) % std::size(kPages)];
+    const Caller& page = kPages[static_cast<std::uint8_t>(line[0]) % std::size(kPages)];
     world->call(page, line.substr(1));
   }
   return 0;

@@ -10,21 +10,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "bridge/browser_handoff.h"
 #include "bridge/download_policy.h"
 #include "bridge/navigation_policy.h"
 #include "bridge/page_origin.h"
 #include "bridge/permission_policy.h"
-#include "bridge/external_url.h"
 #include "fuzz_check.h"
-
-namespace {
-
-bool web_address_in_scope(std::string_view url) {
-  return (url.starts_with("http://") || url.starts_with("https://")) &&
-         vellmoor::check_external_url(url).ok();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vellmoor;
@@ -46,16 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require((verdict == NavigationVerdict::Allow) == local,
                   "the launcher window holds the asset origin and nothing else");
     if (verdict == NavigationVerdict::OpenInBrowser)
-      fuzz::require(cause == NavigationCause::LinkActivated && web_address_in_scope(url),
+      fuzz::require(cause == NavigationCause::LinkActivated && opens_in_browser(url),
                     "only a followed web link in scope goes to the browser");
-    if (!local && cause == NavigationCause::LinkActivated && web_address_in_scope(url))
+    if (!local && cause == NavigationCause::LinkActivated && opens_in_browser(url))
       fuzz::require(verdict == NavigationVerdict::OpenInBrowser,
                     "a followed web link out of the launcher reaches the browser");
   }
 
   const DownloadVerdict download = decide_download(url, player_asked);
   fuzz::require((download == DownloadVerdict::CancelAndOpenInBrowser) ==
-                    (player_asked && web_address_in_scope(url)),
+                    (player_asked && opens_in_browser(url)),
                 "only the player's own web download reaches the browser");
 
   const PermissionAnswer permission = decide_permission(window, permission_kind_for_name(url));

@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& line = read.error();
     fuzz::require(line.starts_with("bridge: dropped a "), "a drop says so");
     fuzz::require(line.size() < 300, "a drop's line stays short, whatever the sender's URL");
-    for (char c : line)
-      fuzz::require(c != '\n' && c != '\r' && c != '\0', "a drop is one line");
+    for (char c : line) fuzz::require(c != '\n' && c != '\r' && c != '\0', "a drop is one line");
   }
   return 0;
 }

@@ -24,8 +24,8 @@ bool clean(std::string_view text) {
 
 void check(std::string_view text) {
   EngineOptions options = read_runtime_arguments(text);
-  for (const auto* list : {&options.disabled_features, &options.enabled_features,
-                           &options.unmapped})
+  for (const auto* list :
+       {&options.disabled_features, &options.enabled_features, &options.unmapped})
     for (const std::string& part : *list) {
       require(clean(part), "a part with white space, or empty");
       require(text.find(part) != std::string_view::npos, "a part that is not in the text");

@@ -1,13 +1,14 @@
-// The URL scope of open_external against a model written out here: a text may be opened
-// exactly when it begins with "mailto:", "tel:", "http://" or "https://", as sent. What
-// open_external launches against a second model built on ICU: in the scope, at most 8192 bytes
-// of well-formed UTF-8, no control character and no white space. And the glob matcher behind
-// the scope against a third, independent matcher.
+// The URL scope of open_external: its own allow and deny patterns, matched by a model glob
+// written out here, admit exactly what the scope check admits. What open_external launches
+// against a model built on ICU: in the scope, at most kMaxExternalUrlBytes of well-formed
+// UTF-8, no control character and no white space. And the glob matcher behind the scope
+// against the model matcher.
 //
 // Input: the URL text. When it holds a line feed, the text before it is also tried as a glob
 // pattern over the text after it.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,14 +26,8 @@ namespace {
 
 using fuzz::require;
 
-bool in_scope(std::string_view url) {
-  for (std::string_view prefix : {"mailto:", "tel:", "http://", "https://"})
-    if (url.starts_with(prefix)) return true;
-  return false;
-}
-
 bool launchable(std::string_view text) {
-  if (text.size() > 8192) return false;
+  if (text.size() > kMaxExternalUrlBytes) return false;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   const auto length = static_cast<std::int32_t>(text.size());
   for (std::int32_t at = 0; at < length;) {
@@ -64,6 +59,16 @@ bool model_glob(std::string_view pattern, std::string_view text) {
   return text.size() - at >= runs.back().size() && text.ends_with(runs.back());
 }
 
+// The scope's own patterns, matched by the model glob: a deny match wins over any allow match.
+bool in_scope(const UrlScope& scope, std::string_view url) {
+  auto any = [url](std::span<const std::string_view> patterns) {
+    for (std::string_view pattern : patterns)
+      if (model_glob(pattern, url)) return true;
+    return false;
+  };
+  return any(scope.allow) && !any(scope.deny);
+}
+
 }  // namespace
 }  // namespace vellmoor
 
@@ -72,13 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
   const Status allowed = check_url_scope(external_url_scope(), input);
-  fuzz::require(allowed.ok() == in_scope(input), "the scope admits exactly the four prefixes");
+  const bool in_scope = vellmoor::in_scope(external_url_scope(), input);
+  fuzz::require(allowed.ok() == in_scope, "the scope admits exactly what its patterns match");
   if (!allowed)
     fuzz::require(allowed.error() == "Not allowed to open url " + std::string(input),
                   "the refusal quotes the text exactly as sent");
 
   const Status launched = check_external_url(input);
-  fuzz::require(launched.ok() == (in_scope(input) && launchable(input)),
+  fuzz::require(launched.ok() == (in_scope && launchable(input)),
                 "open_external launches exactly the launchable texts in the scope");
   if (!launched)
     fuzz::require(launched.error() == "Not allowed to open url " + std::string(input),

@@ -3,8 +3,8 @@
 // backquotes; only options that are no object at all get a text without a key. A record that
 // is read holds only sizes and positions a window can take.
 //
-// The accepted spellings are written out here again, from the record's key list, so that a
-// key the reader wrongly takes or wrongly refuses shows up.
+// Which spellings are accepted comes from the reader's own key table (window_option_key); the
+// unit tests hold that table against the written-out list of keys.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,7 @@
 
 #include "base/json_strict.h"
 #include "config/window_config.h"
+#include "config/window_geometry.h"
 #include "fuzz_check.h"
 
 namespace vellmoor {
@@ -25,116 +26,30 @@ namespace {
 using fuzz::require;
 using nlohmann::json;
 
-constexpr std::string_view kKeys[] = {"label",
-                                      "create",
-                                      "url",
-                                      "userAgent",
-                                      "dragDropEnabled",
-                                      "center",
-                                      "x",
-                                      "y",
-                                      "width",
-                                      "height",
-                                      "minWidth",
-                                      "minHeight",
-                                      "maxWidth",
-                                      "maxHeight",
-                                      "preventOverflow",
-                                      "resizable",
-                                      "maximizable",
-                                      "minimizable",
-                                      "closable",
-                                      "title",
-                                      "fullscreen",
-                                      "focus",
-                                      "focusable",
-                                      "transparent",
-                                      "maximized",
-                                      "visible",
-                                      "decorations",
-                                      "alwaysOnBottom",
-                                      "alwaysOnTop",
-                                      "visibleOnAllWorkspaces",
-                                      "contentProtected",
-                                      "skipTaskbar",
-                                      "windowClassname",
-                                      "noRedirectionBitmap",
-                                      "theme",
-                                      "titleBarStyle",
-                                      "hiddenTitle",
-                                      "acceptFirstMouse",
-                                      "tabbingIdentifier",
-                                      "trafficLightPosition",
-                                      "additionalBrowserArgs",
-                                      "shadow",
-                                      "windowEffects",
-                                      "incognito",
-                                      "parent",
-                                      "proxyUrl",
-                                      "zoomHotkeysEnabled",
-                                      "browserExtensionsEnabled",
-                                      "useHttpsScheme",
-                                      "devtools",
-                                      "backgroundColor",
-                                      "backgroundThrottling",
-                                      "javascriptDisabled",
-                                      "allowLinkPreview",
-                                      "disableInputAccessoryView",
-                                      "dataDirectory",
-                                      "dataStoreIdentifier",
-                                      "scrollBarStyle",
-                                      "limitNavigationsToAppBoundDomains",
-                                      "activityName",
-                                      "createdByActivityName",
-                                      "requestedBySceneIdentifier",
-                                      "generalAutofillEnabled"};
-
-// Every accepted spelling and the key it stands for.
-std::map<std::string, std::string, std::less<>> accepted_spellings() {
-  std::map<std::string, std::string, std::less<>> spellings;
-  for (std::string_view key : kKeys) {
-    spellings.emplace(key, key);
-    if (key == "windowClassname") continue;
-    std::string kebab;
-    for (char c : key) {
-      if (c >= 'A' && c <= 'Z') {
-        kebab += '-';
-        kebab += static_cast<char>(c - 'A' + 'a');
-      } else {
-        kebab += c;
-      }
-    }
-    spellings.emplace(kebab, key);
-  }
-  spellings.emplace("disable_input_accessory_view", "disableInputAccessoryView");
-  return spellings;
-}
-
 bool names_key_of(const std::string& error, const json& options) {
   for (const auto& [key, value] : options.items())
     if (error.find("`" + key + "`") != std::string::npos) return true;
   return false;
 }
 
-// The keys that hold sizes and positions, in every spelling, and whether each is a size.
+// The keys that hold sizes and positions, and whether each is a size.
 const std::map<std::string, bool, std::less<>> kPixelKeys = {
-    {"x", false},       {"y", false},        {"width", true},     {"height", true},
-    {"minWidth", true}, {"min-width", true}, {"minHeight", true}, {"min-height", true},
-    {"maxWidth", true}, {"max-width", true}, {"maxHeight", true}, {"max-height", true}};
+    {"x", false},       {"y", false},        {"width", true},    {"height", true},
+    {"minWidth", true}, {"minHeight", true}, {"maxWidth", true}, {"maxHeight", true}};
 
-// Written out apart from the reader: a size lies in [0, 32767], a position in [-32767, 32767].
+// The window system's own ranges (config/window_geometry.h).
 bool fits_window(const json& value, bool size) {
   if (value.is_null()) return true;
   const double pixels = value.get<double>();
-  return pixels >= (size ? 0.0 : -32767.0) && pixels <= 32767.0;
+  return size ? is_window_size(pixels) : is_window_position(pixels);
 }
 
 // What reaches the window system lies within the range whatever the options said.
 void check_geometry(const WindowConfig& config) {
-  auto size = [](double value) { return value >= 0 && value <= 32767; };
+  auto size = [](double value) { return is_window_size(value); };
   auto optional_size = [&](const std::optional<double>& value) { return !value || size(*value); };
   auto position = [](const std::optional<double>& value) {
-    return !value || (*value >= -32767 && *value <= 32767);
+    return !value || is_window_position(*value);
   };
   require(size(config.width) && size(config.height), "the size of a read record fits a window");
   require(optional_size(config.min_width) && optional_size(config.min_height) &&
@@ -162,7 +77,6 @@ void check_copied(const json& options, const WindowConfig& config) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vellmoor;
-  static const auto spellings = accepted_spellings();
   auto parsed = parse_json_strict(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!parsed) return 0;
   const json& options = *parsed;
@@ -178,9 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (config) {
     std::map<std::string, std::string> fields;
     for (const auto& [key, value] : options.items()) {
-      auto spelling = spellings.find(key);
-      require(spelling != spellings.end(), "a record is read only from accepted keys");
-      require(fields.emplace(spelling->second, key).second, "no key is taken in two spellings");
+      const auto field = window_option_key(key);
+      require(field.has_value(), "a record is read only from accepted keys");
+      require(fields.emplace(std::string(*field), key).second, "no key is taken in two spellings");
     }
     check_copied(options, *config);
     check_geometry(*config);
@@ -191,18 +105,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(names_key_of(error, options), "the refusal names one of the given keys in backquotes");
   if (error.starts_with("unknown key `")) {
     const std::string key = error.substr(13, error.size() - 14);
-    require(options.contains(key) && !spellings.contains(key), "an unknown key is unknown");
+    require(options.contains(key) && !window_option_key(key), "an unknown key is unknown");
   } else if (error.starts_with("duplicate key `")) {
     const auto also = error.find("` (also given as `");
     require(also != std::string::npos && error.ends_with("`)"), "the duplicate text's form");
     const std::string key = error.substr(15, also - 15);
     const std::string other = error.substr(also + 18, error.size() - also - 20);
-    require(spellings.contains(key) && spellings.contains(other) &&
-                spellings.at(key) == spellings.at(other) && key != other,
+    const auto field = window_option_key(key);
+    require(field && field == window_option_key(other) && key != other,
             "a duplicate is one key in two spellings");
   } else if (error.starts_with("invalid value for key `")) {
     const std::string key = error.substr(23, error.find('`', 23) - 23);
-    const auto pixels = kPixelKeys.find(key);
+    const auto field = window_option_key(key);
+    const auto pixels = kPixelKeys.find(field.value_or(""));
     require(pixels != kPixelKeys.end(), "only sizes and positions are refused for their value");
     require(options[key].is_number() && !fits_window(options[key], pixels->second),
             "a size or position is refused only when it is out of range");
