@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "bridge/commands.h"
-#include "bridge/page_origin.h"
+#include "policy/page_origin.h"
 
 namespace vellmoor {
 

@@ -21,7 +21,7 @@
 #include "bridge/bridge_message.h"
 #include "bridge/grant_list.h"
 #include "bridge/host_actions.h"
-#include "bridge/window_registry.h"
+#include "windows/window_registry.h"
 
 namespace vellmoor {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "bridge/command_args.h"
-#include "bridge/external_url.h"
-#include "bridge/window_label.h"
-#include "bridge/window_url.h"
+#include "policy/external_url.h"
+#include "windows/window_label.h"
+#include "windows/window_url.h"
 #include "config/package_info.h"
 #include "config/window_config.h"
 

@@ -11,7 +11,7 @@
 
 #include "base/result.h"
 #include "bridge/host_actions.h"
-#include "bridge/window_registry.h"
+#include "windows/window_registry.h"
 
 namespace vellmoor {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "bridge/glob.h"
+#include "policy/glob.h"
 
 namespace vellmoor {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/result.h"
-#include "bridge/page_origin.h"
+#include "policy/page_origin.h"
 
 namespace vellmoor {
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "bridge/page_origin.h"
+#include "policy/page_origin.h"
 
 namespace vellmoor {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "bridge/bridge.h"
 #include "bridge/bridge_test_support.h"
-#include "bridge/window_registry.h"
+#include "windows/window_registry.h"
 
 namespace vellmoor {
 namespace {

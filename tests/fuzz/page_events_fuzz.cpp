@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "bridge/browser_handoff.h"
-#include "bridge/download_policy.h"
-#include "bridge/navigation_policy.h"
-#include "bridge/page_origin.h"
-#include "bridge/permission_policy.h"
+#include "policy/browser_handoff.h"
+#include "policy/download_policy.h"
+#include "policy/navigation_policy.h"
+#include "policy/page_origin.h"
+#include "policy/permission_policy.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

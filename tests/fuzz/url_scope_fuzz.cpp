@@ -16,9 +16,9 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-#include "bridge/external_url.h"
-#include "bridge/glob.h"
-#include "bridge/url_scope.h"
+#include "policy/external_url.h"
+#include "policy/glob.h"
+#include "policy/url_scope.h"
 #include "fuzz_check.h"
 
 namespace vellmoor {

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "bridge/glob.h"
-#include "bridge/window_label.h"
+#include "policy/glob.h"
+#include "windows/window_label.h"
 #include "fuzz_check.h"
 
 namespace {

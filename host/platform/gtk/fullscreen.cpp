@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "bridge/fullscreen_state.h"
+#include "windows/fullscreen_state.h"
 #include "bridge/page_scripts.h"
 #include "platform/gtk/workarounds.h"
 

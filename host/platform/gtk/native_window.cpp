@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "bridge/centering.h"
+#include "windows/centering.h"
 
 namespace vellmoor::gtk {
 

@@ -4,8 +4,8 @@
 #include <deque>
 #include <string_view>
 
-#include "bridge/download_policy.h"
-#include "bridge/drop_policy.h"
+#include "policy/download_policy.h"
+#include "policy/drop_policy.h"
 
 namespace vellmoor::gtk {
 

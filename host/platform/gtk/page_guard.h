@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "bridge/navigation_policy.h"
+#include "policy/navigation_policy.h"
 
 namespace vellmoor::gtk {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "bridge/permission_policy.h"
+#include "policy/permission_policy.h"
 
 namespace vellmoor::gtk {
 

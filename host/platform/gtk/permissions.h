@@ -3,7 +3,7 @@
 
 #include <webkit2/webkit2.h>
 
-#include "bridge/window_kind.h"
+#include "windows/window_kind.h"
 
 namespace vellmoor::gtk {
 

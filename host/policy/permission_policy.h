@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "bridge/window_kind.h"
+#include "windows/window_kind.h"
 
 namespace vellmoor {
 

@@ -1,4 +1,4 @@
-#include "bridge/permission_policy.h"
+#include "policy/permission_policy.h"
 
 #include <algorithm>
 #include <array>

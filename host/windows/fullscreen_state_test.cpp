@@ -1,4 +1,4 @@
-#include "bridge/fullscreen_state.h"
+#include "windows/fullscreen_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "bridge/external_url.h"
+#include "policy/external_url.h"
 
 #include <gtest/gtest.h>
 

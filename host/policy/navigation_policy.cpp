@@ -1,7 +1,7 @@
-#include "bridge/navigation_policy.h"
+#include "policy/navigation_policy.h"
 
-#include "bridge/browser_handoff.h"
-#include "bridge/page_origin.h"
+#include "policy/browser_handoff.h"
+#include "policy/page_origin.h"
 
 namespace vellmoor {
 

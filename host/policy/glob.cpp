@@ -1,4 +1,4 @@
-#include "bridge/glob.h"
+#include "policy/glob.h"
 
 namespace vellmoor {
 

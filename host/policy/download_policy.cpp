@@ -1,6 +1,6 @@
-#include "bridge/download_policy.h"
+#include "policy/download_policy.h"
 
-#include "bridge/browser_handoff.h"
+#include "policy/browser_handoff.h"
 
 namespace vellmoor {
 

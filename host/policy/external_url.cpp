@@ -1,10 +1,10 @@
-#include "bridge/external_url.h"
+#include "policy/external_url.h"
 
 #include <algorithm>
 #include <string>
 
 #include "base/utf8_decode.h"
-#include "bridge/url_scope.h"
+#include "policy/url_scope.h"
 
 namespace vellmoor {
 

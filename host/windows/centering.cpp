@@ -1,4 +1,4 @@
-#include "bridge/centering.h"
+#include "windows/centering.h"
 
 #include <algorithm>
 #include <cmath>

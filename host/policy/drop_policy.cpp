@@ -1,4 +1,4 @@
-#include "bridge/drop_policy.h"
+#include "policy/drop_policy.h"
 
 namespace vellmoor {
 

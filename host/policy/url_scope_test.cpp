@@ -1,8 +1,8 @@
-#include "bridge/url_scope.h"
+#include "policy/url_scope.h"
 
 #include <gtest/gtest.h>
 
-#include "bridge/glob.h"
+#include "policy/glob.h"
 
 namespace vellmoor {
 namespace {

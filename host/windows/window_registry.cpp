@@ -1,4 +1,4 @@
-#include "bridge/window_registry.h"
+#include "windows/window_registry.h"
 
 namespace vellmoor {
 

@@ -1,4 +1,4 @@
-#include "bridge/window_label.h"
+#include "windows/window_label.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +16,7 @@ struct CodePointRange {
 };
 
 constexpr CodePointRange kLetterOrNumber[] = {
-#include "bridge/label_char_ranges.inc"
+#include "windows/label_char_ranges.inc"
 };
 
 bool is_letter_or_number(char32_t code_point) {

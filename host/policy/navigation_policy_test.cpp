@@ -1,9 +1,9 @@
-#include "bridge/navigation_policy.h"
+#include "policy/navigation_policy.h"
 
 #include <gtest/gtest.h>
 
-#include "bridge/download_policy.h"
-#include "bridge/drop_policy.h"
+#include "policy/download_policy.h"
+#include "policy/drop_policy.h"
 
 namespace vellmoor {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "bridge/window_kind.h"
+#include "windows/window_kind.h"
 
 namespace vellmoor {
 

@@ -1,6 +1,6 @@
-#include "bridge/browser_handoff.h"
+#include "policy/browser_handoff.h"
 
-#include "bridge/external_url.h"
+#include "policy/external_url.h"
 
 namespace vellmoor {
 

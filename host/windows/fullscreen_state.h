@@ -2,7 +2,7 @@
 // fullscreen is borrowed: leaving it puts the window back as it was before the page asked.
 #pragma once
 
-#include "bridge/window_kind.h"
+#include "windows/window_kind.h"
 
 namespace vellmoor {
 

@@ -1,4 +1,4 @@
-#include "bridge/window_url.h"
+#include "windows/window_url.h"
 
 #include <algorithm>
 #include <vector>

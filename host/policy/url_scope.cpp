@@ -1,9 +1,9 @@
-#include "bridge/url_scope.h"
+#include "policy/url_scope.h"
 
 #include <algorithm>
 #include <string>
 
-#include "bridge/glob.h"
+#include "policy/glob.h"
 
 namespace vellmoor {
 

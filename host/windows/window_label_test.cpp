@@ -1,4 +1,4 @@
-#include "bridge/window_label.h"
+#include "windows/window_label.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "bridge/page_origin.h"
+#include "policy/page_origin.h"
 
 #include <algorithm>
 #include <optional>
