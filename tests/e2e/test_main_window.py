@@ -5,20 +5,11 @@ import time
 import unittest
 
 from launcher import Launcher
+from waiting import wait_until
 from x11 import SCREEN_HEIGHT, SCREEN_WIDTH, Xvfb
 
 ARTIFACTS = os.environ.get("VELLMOOR_ARTIFACTS", tempfile.gettempdir())
 BACKGROUND = (20, 18, 16)
-
-
-def wait_until(condition, timeout=30, step=0.2):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(step)
-    return condition()
 
 
 class MainWindow(unittest.TestCase):
@@ -51,7 +42,7 @@ class MainWindow(unittest.TestCase):
             colours = shot.getcolors(1 << 20) or []
             return shot if len(colours) > 50 else None
 
-        self.assertIsNotNone(wait_until(painted), "the page never painted")
+        self.assertIsNotNone(wait_until(painted, timeout=30), "the page never painted")
         # And it stays painted once the page has settled: a renderer that draws nothing into
         # the window would leave a flat toolkit grey here.
         time.sleep(3)
