@@ -43,12 +43,11 @@ ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
 from PIL import ImageChops  # noqa: E402
-from game_site import GameSite  # noqa: E402
+from game_site import GameSite, site_port  # noqa: E402
 import launcher  # noqa: E402
 from x11 import Xvfb  # noqa: E402
 
 WIDTH, HEIGHT = 1180, 740
-SITE_PORT = int(os.environ.get("VELLMOOR_TEST_SITE_PORT", "38517"))
 PAGE = "file://" + os.path.join(ROOT, "ui", "index.html")
 CHROMIUM = "/usr/bin/chromium"
 
@@ -430,7 +429,7 @@ def figure_6(args, tools):
         for _ in range(args.runs):
             # A fresh site for each launcher: a poll left waiting by the page of the one before
             # would otherwise take the next job with it.
-            site = GameSite(SITE_PORT)
+            site = GameSite(site_port(args.build))
             run = Program("bridge", "launcher", [tools["remote_control"]]).start(xvfb.name)
             try:
                 times = site.run("main", ROUND_TRIPS % args.round_trips, timeout=120)

@@ -4,7 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The end-to-end tests' stand-in website gets a loopback port that is free now, so that two
+# checkouts on one machine never meet on one port.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVELLMOOR_TEST_SITE_PORT="$(python3 tools/free_port.py)" >/dev/null
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j2
 # The core's unit tests under AddressSanitizer + UndefinedBehaviorSanitizer and under

@@ -11,6 +11,19 @@ from urllib.parse import parse_qs, urlparse
 CONTROL_JS = os.path.join(os.path.dirname(__file__), "..", "fixtures", "remote_control",
                           "control.js")
 DEFAULT_SITE = "https://vellmoor.example/"
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def site_port(build="build"):
+    """The port the test launchers were built to find their website at: from ctest's
+    environment, or else from the build folder's cache (each configure picks a free one)."""
+    if "VELLMOOR_TEST_SITE_PORT" in os.environ:
+        return int(os.environ["VELLMOOR_TEST_SITE_PORT"])
+    with open(os.path.join(ROOT, build, "CMakeCache.txt")) as cache:
+        for line in cache:
+            if line.startswith("VELLMOOR_TEST_SITE_PORT:"):
+                return int(line.split("=", 1)[1])
+    raise RuntimeError(f"no VELLMOOR_TEST_SITE_PORT in {build}/CMakeCache.txt")
 
 
 class GameSite:

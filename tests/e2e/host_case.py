@@ -3,11 +3,11 @@ import os
 import tempfile
 import unittest
 
-from game_site import GameSite
+from game_site import GameSite, site_port
 from launcher import Launcher, install_url_recorder
 from x11 import Xvfb
 
-PORT = int(os.environ.get("VELLMOOR_TEST_SITE_PORT", "38517"))
+PORT = site_port()
 REMOTE_CONTROL = os.environ.get("VELLMOOR_REMOTE_CONTROL_LAUNCHER")
 
 

@@ -6,6 +6,7 @@ import unittest
 
 from host_case import RemoteControlCase
 from x11 import SCREEN_HEIGHT, SCREEN_WIDTH
+from waiting import wait_until
 
 
 OPEN_GAME = """
@@ -88,9 +89,7 @@ return outcomes;"""), ["window not found", "window not found"])
                          rejected("Not allowed to open url HTTPS://vellmoor.test/"))
         self.assertEqual(self.main(settle("__HOST__.shell.openExternal('https://vellmoor.test/a?b')")),
                          {})  # resolves with undefined, which JSON leaves out
-        deadline = time.time() + 10
-        while time.time() < deadline and not self.opened_urls():
-            time.sleep(0.1)
+        wait_until(self.opened_urls)
         self.assertEqual(self.opened_urls(), ["https://vellmoor.test/a?b"])
 
     def test_a_page_has_no_way_to_the_host_but_its_bridge(self):
@@ -145,9 +144,7 @@ return link.dispatchEvent(event);
         # The launcher closes its own window; the game goes on, and closing it ends the run.
         # Later than the answer to this job, which the closing page could not send any more.
         self.main("setTimeout(() => __HOST__.windows.current().close(), 300); return null;")
-        deadline = time.time() + 10
-        while time.time() < deadline and "Vellmoor Launcher" in [t for t, _ in self.x.windows()]:
-            time.sleep(0.1)
+        wait_until(lambda: "Vellmoor Launcher" not in [t for t, _ in self.x.windows()])
         self.assertEqual([title for title, _ in self.x.windows()], ["Vellmoor"])
         self.assertTrue(self.launcher.running_after(1))
         self.x.request_close(window)
@@ -157,10 +154,7 @@ return link.dispatchEvent(event);
     def test_a_fullscreen_game_window_covers_the_monitor(self):
         self.assertEqual(self.open_game(fullscreen=True)["event"], "created")
         window = self.x.wait_for_window("Vellmoor")
-        deadline = time.time() + 10
-        while time.time() < deadline and self.x.geometry(window) != (0, 0, SCREEN_WIDTH,
-                                                                      SCREEN_HEIGHT):
-            time.sleep(0.1)
+        wait_until(lambda: self.x.geometry(window) == (0, 0, SCREEN_WIDTH, SCREEN_HEIGHT))
         self.assertEqual(self.x.geometry(window), (0, 0, SCREEN_WIDTH, SCREEN_HEIGHT))
 
     def test_a_storm_of_refused_and_forged_calls_leaves_the_host_answering(self):

@@ -15,6 +15,7 @@ from host_case import HostCase
 from launcher import Launcher
 from test_bridge import OPEN_GAME
 from window_manager import WindowManager
+from waiting import wait_until
 
 EXECUTABLE = os.environ.get("VELLMOOR_REMOTE_CONTROL_LAUNCHER")
 
@@ -175,9 +176,7 @@ class GameWindow(HostCase):
         time.sleep(2.5)
 
     def wait_page(self, code, wanted, timeout=10):
-        deadline = time.time() + timeout
-        while time.time() < deadline and self.game(code) != wanted:
-            time.sleep(0.1)
+        wait_until(lambda: self.game(code) == wanted, timeout)
         return self.game(code)
 
     def focus(self, window):
@@ -231,9 +230,7 @@ class GameWindow(HostCase):
                     self.assertEqual(self.wm.wait_fullscreen(window, expected), expected)
                 if not opened_fullscreen:
                     # The window manager gives the size back after it drops the state.
-                    deadline = time.time() + 10
-                    while time.time() < deadline and self.x.geometry(window)[2:] != (1280, 800):
-                        time.sleep(0.1)
+                    wait_until(lambda: self.x.geometry(window)[2:] == (1280, 800))
                     self.assertEqual(self.x.geometry(window)[2:], (1280, 800))
                 self.close_game()
         self.focus(self.main_window)

@@ -5,6 +5,7 @@ import time
 import unittest
 
 from host_case import RemoteControlCase
+from waiting import wait_until
 
 
 URL_CAP = 8192  # bytes
@@ -72,9 +73,7 @@ class HostileCalls(RemoteControlCase):
         self.assertEqual(outcomes, ["Not allowed to open url " + url for url in REFUSED_URLS]
                          + ["opened"] * len(OPENED_URLS))
         expected = "".join(url + "\n" for url in OPENED_URLS).encode()
-        deadline = time.time() + 10
-        while time.time() < deadline and len(self.recorded()) < len(expected):
-            time.sleep(0.1)
+        wait_until(lambda: len(self.recorded()) >= len(expected))
         # The browser is started once per address; give a stray launch time to show up.
         time.sleep(1)
         self.assertEqual(self.recorded(), expected)

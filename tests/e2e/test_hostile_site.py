@@ -8,6 +8,7 @@ import time
 import unittest
 
 from host_case import RemoteControlCase
+from waiting import wait_until
 
 LAUNCHER_PAGE = "vellmoor://localhost/index.html"
 
@@ -36,14 +37,14 @@ class HostileSite(RemoteControlCase):
         return self.site.run("game", code, timeout=timeout)
 
     def wait_for_game_page(self, url):
-        deadline = time.time() + 20
-        while time.time() < deadline:
+        def there():
             try:
-                if self.game("return location.href;", timeout=2) == url:
-                    return
+                return self.game("return location.href;", timeout=2) == url
             except AssertionError:
-                pass  # the page went away before it answered
-        self.fail(f"the game window did not reach {url}")
+                return False  # the page went away before it answered
+
+        if not wait_until(there, timeout=20):
+            self.fail(f"the game window did not reach {url}")
 
     def assert_launcher_intact(self):
         self.assertEqual(self.main("return location.href;"), LAUNCHER_PAGE)
@@ -124,9 +125,7 @@ document.body.insertAdjacentHTML("afterbegin",
 return true;""" % (self.site.site + "news-page"))
         subprocess.run(["xdotool", "mousemove", "400", "200", "click", "1"],
                        env={**os.environ, "DISPLAY": self.x.name}, check=True)
-        deadline = time.time() + 10
-        while time.time() < deadline and not self.opened_urls():
-            time.sleep(0.1)
+        wait_until(self.opened_urls)
         self.assertEqual(self.opened_urls(), [self.site.site + "news-page"])
         self.assertEqual(self.main("return location.href;"), LAUNCHER_PAGE + "#x")
 
@@ -144,9 +143,7 @@ frame.style.display = "none";
 frame.src = "%s";
 document.body.appendChild(frame);
 return true;""" % (self.site.site + "save.dat"))
-        deadline = time.time() + 10
-        while time.time() < deadline and "/save.dat" not in self.site.served:
-            time.sleep(0.1)
+        wait_until(lambda: "/save.dat" in self.site.served)
         self.assertIn("/save.dat", self.site.served)
         time.sleep(2)
         with open(existing, "rb") as file:
@@ -171,9 +168,7 @@ return true;
         took = time.monotonic() - started
         print(f"\nlauncher call during the flood answered in {took * 1000:.0f} ms")
         self.assertLess(took, 10)  # a frozen host takes tens of seconds here
-        deadline = time.time() + 30
-        while time.time() < deadline and self.launcher.stderr().count("dropped a call") < 4:
-            time.sleep(0.2)
+        wait_until(lambda: self.launcher.stderr().count("dropped a call") >= 4, timeout=30, step=0.2)
         dropped = [line for line in self.launcher.stderr().splitlines() if "dropped a call" in line]
         self.assertEqual(len(dropped), 4, dropped)
         for line in dropped:

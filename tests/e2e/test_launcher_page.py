@@ -11,6 +11,7 @@ from game_site import GameSite
 from host_case import PORT, HostCase
 from launcher import Launcher
 from x11 import SCREEN_HEIGHT, SCREEN_WIDTH, Xvfb
+from waiting import wait_until
 
 EXECUTABLE = os.environ.get("VELLMOOR_REMOTE_PAGE_LAUNCHER")
 ARTIFACTS = os.environ.get("VELLMOOR_ARTIFACTS", tempfile.gettempdir())
@@ -98,9 +99,7 @@ return null;""")
         game = self.x.wait_for_window("Vellmoor")
         self.assertEqual(self.x.geometry(game),
                          ((SCREEN_WIDTH - 1280) // 2, (SCREEN_HEIGHT - 800) // 2, 1280, 800))
-        deadline = time.time() + 10
-        while time.time() < deadline and "Vellmoor Launcher" in [t for t, _ in self.x.windows()]:
-            time.sleep(0.1)
+        wait_until(lambda: "Vellmoor Launcher" not in [t for t, _ in self.x.windows()])
         self.assertEqual([title for title, _ in self.x.windows()], ["Vellmoor"])
         self.assertEqual(self.site.run("game", "return typeof __HOST__;"), "object")
         self.x.request_close(game)

@@ -8,6 +8,7 @@ import time
 
 from Xlib import X, XK
 from Xlib.ext import xtest
+from waiting import wait_until
 
 
 class WindowManager:
@@ -21,13 +22,10 @@ class WindowManager:
                        "XDG_CACHE_HOME": os.path.join(self.home, "cache")}
         self.process = subprocess.Popen(["openbox", "--sm-disable"], env=environment,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.time() + 20
         check = x.x.intern_atom("_NET_SUPPORTING_WM_CHECK")
-        while time.time() < deadline:
-            if x.x.screen().root.get_full_property(check, X.AnyPropertyType):
-                return
-            time.sleep(0.1)
-        raise AssertionError("the window manager did not start")
+        if not wait_until(lambda: x.x.screen().root.get_full_property(check, X.AnyPropertyType),
+                          timeout=20):
+            raise AssertionError("the window manager did not start")
 
     def close(self):
         self.process.terminate()
@@ -38,14 +36,18 @@ class WindowManager:
 
     def client(self, title, timeout=30):
         atom = self.x.x.intern_atom("_NET_CLIENT_LIST")
-        deadline = time.time() + timeout
-        while time.time() < deadline:
+
+        def listed_window():
             listed = self.x.x.screen().root.get_full_property(atom, X.AnyPropertyType)
             for window_id in (listed.value if listed else []):
                 window = self.x.x.create_resource_object("window", window_id)
                 if self.x._title(window) == title:
                     return window
-            time.sleep(0.1)
+            return None
+
+        found = wait_until(listed_window, timeout)
+        if found:
+            return found
         raise AssertionError(f"the window manager lists no window titled {title!r}")
 
     def is_fullscreen(self, window):
@@ -53,9 +55,7 @@ class WindowManager:
         return self.x.x.intern_atom("_NET_WM_STATE_FULLSCREEN") in (state.value if state else [])
 
     def wait_fullscreen(self, window, wanted, timeout=10):
-        deadline = time.time() + timeout
-        while time.time() < deadline and self.is_fullscreen(window) != wanted:
-            time.sleep(0.05)
+        wait_until(lambda: self.is_fullscreen(window) == wanted, timeout, step=0.05)
         return self.is_fullscreen(window)
 
     def is_active(self, window):
@@ -64,10 +64,7 @@ class WindowManager:
         return bool(active) and active.value[0] == window.id
 
     def wait_active(self, window, timeout=10):
-        deadline = time.time() + timeout
-        while time.time() < deadline and not self.is_active(window):
-            time.sleep(0.05)
-        return self.is_active(window)
+        return wait_until(lambda: self.is_active(window), timeout, step=0.05)
 
     # Input, as from the keyboard and mouse.
 

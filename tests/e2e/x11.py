@@ -6,6 +6,7 @@ import time
 
 from PIL import Image
 from Xlib import X, Xatom, display as xdisplay, protocol
+from waiting import wait_until
 
 SCREEN_WIDTH, SCREEN_HEIGHT = 1920, 1080
 
@@ -60,12 +61,10 @@ class Xvfb:
         return found
 
     def wait_for_window(self, title, timeout=30):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            for name, window in self.windows():
-                if name == title:
-                    return window
-            time.sleep(0.1)
+        found = wait_until(lambda: next((w for n, w in self.windows() if n == title), None),
+                           timeout)
+        if found:
+            return found
         raise AssertionError(f"no window titled {title!r}; open: {[n for n, _ in self.windows()]}")
 
     def geometry(self, window):
