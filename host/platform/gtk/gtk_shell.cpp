@@ -21,6 +21,7 @@
 #include "windows/window_registry.h"
 #include "windows/window_url.h"
 #include "config/package_info.h"
+#include "platform/gtk/accessibility.h"
 #include "platform/gtk/fullscreen.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/native_window.h"
@@ -147,6 +148,7 @@ class GtkShell final : public Shell, public HostActions {
       on_bridge_message(view, label, message);
     };
     WebKitWebView* view = make_web_view(config, url_origin(url), wiring);
+    name_after_page(view, config.title);
     guard_web_view(view, window_kind(config.label), [this](std::string address) {
       // Launching a program may take a while: off the main thread, like open_external.
       m_pool.post([this, address = std::move(address)] {
