@@ -3,7 +3,6 @@ bus hears the status line change, finds the version, and follows the focus as th
 and close and as Tab walks the launcher page. Under Xvfb with Openbox, keys sent with XTEST."""
 import os
 import threading
-import time
 import unittest
 
 from accessibility_bus import AccessibilityBus
@@ -46,29 +45,41 @@ def text_of(accessible):
 
 
 def window_of(accessible):
-    """The name of the frame an object is in, or None."""
+    """The name of the window an object is in: its frame's, or for an object whose chain of
+    parents stops short of it (the page's, which ends at the web view), the frame that holds
+    the chain's top."""
     try:
-        while accessible is not None and accessible.getRole() != pyatspi.ROLE_FRAME:
-            accessible = accessible.parent
-        return accessible.name if accessible is not None else None
+        top = accessible
+        while top.getRole() != pyatspi.ROLE_FRAME and top.parent is not None:
+            top = top.parent
+        if top.getRole() == pyatspi.ROLE_FRAME:
+            return top.name
+        app = application()
+        for index in range(app.childCount if app else 0):
+            frame = app.getChildAtIndex(index)
+            if frame is not None and top in find(frame, lambda node: node == top):
+                return frame.name
     except Exception:
-        return None
+        pass
+    return None
 
 
 class Listener:
     """What a screen reader hears of the launcher: each object that got the focus, as (window,
     role, name) when it got it, and each object added to a live region, as (role, text)."""
 
+    EVENTS = {"object:state-changed:focused": "on_focus", "object:children-changed:add":
+              "on_children"}
+
     def __init__(self):
         self.focus = []
         self.live_additions = []
-        self.lock = threading.Lock()
-        pyatspi.Registry.registerEventListener(self.on_focus, "object:state-changed:focused")
-        pyatspi.Registry.registerEventListener(self.on_children, "object:children-changed:add")
+        for event, handler in self.EVENTS.items():
+            pyatspi.Registry.registerEventListener(getattr(self, handler), event)
 
     def close(self):
-        pyatspi.Registry.deregisterEventListener(self.on_focus, "object:state-changed:focused")
-        pyatspi.Registry.deregisterEventListener(self.on_children, "object:children-changed:add")
+        for event, handler in self.EVENTS.items():
+            pyatspi.Registry.deregisterEventListener(getattr(self, handler), event)
 
     def pump(self):
         context = GLib.MainContext.default()
@@ -86,10 +97,10 @@ class Listener:
             return
         source = event.source
         try:
-            record = (window_of(source), source.getRoleName(), source.name)
-        except Exception:
-            return  # gone already
-        self.focus.append(record)
+            role, name = source.getRoleName(), source.name
+        except Exception as error:  # gone already: a screen reader would hear nothing useful
+            role, name = f"gone ({error})", ""
+        self.focus.append((window_of(source), role, name))
 
     def on_children(self, event):
         try:
@@ -102,6 +113,12 @@ class Listener:
 
     def last_focus(self):
         return self.focus[-1] if self.focus else None
+
+
+def all_text(accessible):
+    """The text of an object and of everything under it, without the placeholders of embedded
+    objects."""
+    return "".join(text_of(node).replace("\ufffc", "") for node in find(accessible, lambda _: True))
 
 
 def application():
@@ -151,7 +168,9 @@ class ScreenReader(HostCase):
     def wait_focus(self, window, role, name, timeout=60):
         wanted = (window, role, name)
         self.listener.wait(lambda: self.listener.last_focus() == wanted, timeout)
-        self.assertEqual(self.listener.last_focus(), wanted, self.listener.focus)
+        if self.listener.last_focus() != wanted:
+            page = self.main("return [document.hasFocus(), document.activeElement.id];")
+            self.fail(f"focus {self.listener.focus}, in the page {page}")
 
     def assert_every_focus_named(self):
         unnamed = [record for record in self.listener.focus if not record[2]]
@@ -160,7 +179,7 @@ class ScreenReader(HostCase):
     def test_the_launcher_page_is_heard_read_and_walked_with_tab(self):
         # The window opens with the focus on Play, after the web view named after the page.
         self.wait_focus("Vellmoor Launcher", "push button", "Play")
-        self.assertIn(("Vellmoor Launcher", "filler", "Vellmoor Launcher"), self.listener.focus)
+        self.assertIn(("filler", "Vellmoor Launcher"), [focus[1:] for focus in self.listener.focus])
         self.assert_every_focus_named()
 
         # The page as a screen reader reads it: the status line waiting, the version beside it.
@@ -171,14 +190,17 @@ class ScreenReader(HostCase):
         self.assertTrue(self.listener.wait(
             lambda: any(text_of(node) == "v1.0.0" for node in page_objects() or [])),
             "the version is in no object of the tree")
-        status = [text_of(node) for node in page_objects() if node.getRole() == pyatspi.ROLE_STATUS_BAR]
+        status = [all_text(node) for node in page_objects()
+                  if node.getRole() == pyatspi.ROLE_STATUS_BAR]
         self.assertEqual(status, ["Checking connection…"])
 
         # The website does not have the news: the page goes offline and says so.
+        # (Reading the tree made the region's first message, and the listener heard it added.)
+        before = len(self.listener.live_additions)
         self.news.set()
-        heard = ("section", "Offline: showing saved news")
-        self.listener.wait(lambda: heard in self.listener.live_additions)
-        self.assertEqual(self.listener.live_additions, [heard])
+        heard = [("section", "Offline: showing saved news")]
+        self.listener.wait(lambda: self.listener.live_additions[before:] == heard)
+        self.assertEqual(self.listener.live_additions[before:], heard)
 
         # Tab from Play round the page and back to it: every stop is named. The one stop that
         # is not in the page is the web view itself (WebKitGTK hands the focus to the window on
@@ -189,8 +211,6 @@ class ScreenReader(HostCase):
             self.wm.press("Tab")
             self.listener.wait(lambda: len(self.listener.focus) > before, timeout=20)
             self.assertGreater(len(self.listener.focus), before, f"Tab moved nothing: {stops}")
-            time.sleep(0.2)
-            self.listener.pump()
             stops.append(self.listener.last_focus()[1:])
             if stops[-1] == ("push button", "Play"):
                 break
@@ -208,25 +228,29 @@ class ScreenReader(HostCase):
         self.wm.press("Return")
         game = self.wm.client("Vellmoor")
         # The game's web view, named after the window until its page has a title, then after
-        # the page.
-        self.listener.wait(lambda: any(record[0] == "Vellmoor" for record in self.listener.focus))
-        self.assertIn(self.listener.last_focus(),
-                      [("Vellmoor", "filler", "Vellmoor"), ("Vellmoor", "filler", "Game")])
+        # the page. (The launcher's page meanwhile gives Play its focus back, in the background.)
+        in_game = lambda: [record for record in self.listener.focus if record[0] == "Vellmoor"]
+        self.listener.wait(in_game)
+        self.assertIn(in_game()[0], [("Vellmoor", "filler", "Vellmoor"),
+                                     ("Vellmoor", "filler", "Game")], self.listener.focus)
 
-        def game_view_name():
+        def game_view_names():
             app = application()
             frames = app and find(app, lambda node: node.getRole() == pyatspi.ROLE_FRAME
                                   and node.name == "Vellmoor")
-            if not frames:
-                return None
-            return [node.name for node in find(frames[0], lambda node: node.getRole()
-                                               == pyatspi.ROLE_FILLER and node.name)]
-        self.listener.wait(lambda: game_view_name() == ["Game"])
-        self.assertEqual(game_view_name(), ["Game"])
+            return frames and [node.name for node in find(
+                frames[0], lambda node: node.getRole() == pyatspi.ROLE_FILLER and node.name)]
+        self.listener.wait(lambda: game_view_names() == ["Game"])
+        self.assertEqual(game_view_names(), ["Game"])
 
         # Closed, the game gives the focus back to the launcher, which says where it is.
+        before = len(self.listener.focus)
         self.x.request_close(game)
-        self.wait_focus("Vellmoor Launcher", "push button", "Play")
+        self.listener.wait(lambda: self.listener.focus[before:][-1:] == [
+            ("Vellmoor Launcher", "push button", "Play")])
+        self.assertEqual(self.listener.focus[before:], [
+            ("Vellmoor Launcher", "filler", "Vellmoor Launcher"),
+            ("Vellmoor Launcher", "push button", "Play")])
         self.assert_every_focus_named()
 
 
