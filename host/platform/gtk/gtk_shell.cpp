@@ -15,11 +15,8 @@
 #include "base/worker_pool.h"
 #include "bridge/bridge.h"
 #include "bridge/host_actions.h"
-#include "policy/navigation_policy.h"
 #include "bridge/page_scripts.h"
 #include "bridge/relayed_message.h"
-#include "windows/window_registry.h"
-#include "windows/window_url.h"
 #include "config/package_info.h"
 #include "platform/gtk/accessibility.h"
 #include "platform/gtk/fullscreen.h"
@@ -31,6 +28,9 @@
 #include "platform/gtk/web_view.h"
 #include "platform/gtk/workarounds.h"
 #include "platform/shell.h"
+#include "policy/navigation_policy.h"
+#include "windows/window_registry.h"
+#include "windows/window_url.h"
 
 namespace vellmoor::gtk {
 
