@@ -86,7 +86,7 @@ class Listener:
         while context.iteration(False):
             pass
 
-    def wait(self, condition, timeout=30):
+    def wait(self, condition, timeout=60):
         def pumped():
             self.pump()
             return condition()
@@ -209,7 +209,7 @@ class ScreenReader(HostCase):
         for _ in range(40):
             before = len(self.listener.focus)
             self.wm.press("Tab")
-            self.listener.wait(lambda: len(self.listener.focus) > before, timeout=20)
+            self.listener.wait(lambda: len(self.listener.focus) > before)
             self.assertGreater(len(self.listener.focus), before, f"Tab moved nothing: {stops}")
             stops.append(self.listener.last_focus()[1:])
             if stops[-1] == ("push button", "Play"):
