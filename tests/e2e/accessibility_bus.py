@@ -1,6 +1,7 @@
 """A private accessibility bus, as a desktop session has one for its screen reader: a session
 bus of its own, and the AT-SPI bus launcher on it, both started and stopped by their pids."""
 import os
+import shutil
 import subprocess
 import tempfile
 import time
@@ -65,3 +66,4 @@ class AccessibilityBus:
             if process.poll() is None:
                 process.terminate()
                 process.wait(10)
+        shutil.rmtree(self.home, ignore_errors=True)
