@@ -15,6 +15,9 @@ packages=(
   xvfb xauth x11-utils python3-xlib xdotool
   # a window manager for the fullscreen checks, which need _NET_WM_STATE kept by one
   openbox
+  # a screen reader's view for the accessibility checks: a private session bus, the AT-SPI
+  # bus launcher and registry, and the AT-SPI client library for Python
+  dbus at-spi2-core python3-pyatspi
   # page tests
   nodejs chromium
   # content tools and checks

@@ -119,7 +119,16 @@ function render(news) {
   for (const entry of updates) cards.append(card(entry));
 
   $("status-dot").className = online ? "dot on" : "dot off";
-  $("status-text").textContent = online ? "Vellmoor is online" : "Offline: showing saved news";
+  showStatus(online ? "Vellmoor is online" : "Offline: showing saved news");
+}
+
+// Each message goes into the live region as a new block, in place of the last one: WebKitGTK
+// tells a screen reader of a block added to a live region, but not of new text in one that is
+// already there, nor of an inline element (which it folds into the region's own text).
+function showStatus(text) {
+  const message = document.createElement("div");
+  message.textContent = text;
+  $("status-text").replaceChildren(message);
 }
 
 function card(entry) {
@@ -153,7 +162,7 @@ function element(tag, className, value) {
 loadNews()
   .then(render)
   .catch(() => {
-    $("status-text").textContent = "Could not load the news";
+    showStatus("Could not load the news");
   });
 
 // --- Play --------------------------------------------------------------------------------
@@ -273,4 +282,31 @@ if (typeof host?.app?.version === "function") {
   }
 } else {
   $("version").textContent = "preview";
+}
+
+// --- Focus when the window gets it ------------------------------------------------------
+
+// In the host, a window that gets the focus gives it to the web view as a whole, and a screen
+// reader hears only the window's name. The page then says where the player is: the first
+// time, on Play; afterwards, on the control that had the focus, focused again so that it is
+// announced. With nothing focused then (Tab has just left the page), it stays so: the next
+// Tab comes back in at the top. A browser tab does all this itself, so preview mode leaves it.
+let focusPlaced = false;
+
+function placeFocus() {
+  const current = document.activeElement;
+  if (current && current !== document.body) {
+    current.blur();
+    current.focus({ preventScroll: true });
+  } else if (!focusPlaced) {
+    $("play").focus({ preventScroll: true });
+  }
+  focusPlaced = true;
+}
+
+if (host) {
+  window.addEventListener("focus", (event) => {
+    if (event.target === window) placeFocus();
+  });
+  if (document.hasFocus()) placeFocus();
 }

@@ -35,6 +35,9 @@ class GameSite:
         self.served = []  # paths of the website's own documents, in the order they were asked for
         # path -> (body, content type[, extra headers]): the website's own documents
         self.files = {}
+        # path -> threading.Event: a request for the path gets no answer until the event is set
+        # (or a minute has passed), so a test can see the page while it waits
+        self.held = {}
         self.lock = threading.Lock()
         self.ids = itertools.count(1)
         site = self
@@ -66,6 +69,9 @@ class GameSite:
 
             def do_GET(self):
                 url = urlparse(self.path)
+                held = site.held.get(url.path)
+                if held:
+                    held.wait(60)
                 if url.path == "/play":
                     with open(CONTROL_JS, encoding="utf-8") as file:
                         script = file.read().replace(DEFAULT_SITE, site.site)

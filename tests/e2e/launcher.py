@@ -29,7 +29,12 @@ class Launcher:
     def __init__(self, display, home=None, env=None, executable=None):
         self.home = home or tempfile.mkdtemp(prefix="vellmoor-home-")
         environment = private_environment(self.home, display)
-        environment.update(env or {})
+        # A value of None takes the variable out.
+        for name, value in (env or {}).items():
+            if value is None:
+                environment.pop(name, None)
+            else:
+                environment[name] = value
         self.environment = environment
         # A file, not a pipe: a launcher that writes much to stderr must never block on it.
         self.stderr_path = os.path.join(self.home, "stderr.txt")

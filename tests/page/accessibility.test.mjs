@@ -114,6 +114,73 @@ describe("accessibility", () => {
     }
   });
 
+  test("each status message enters the live region as a new block, never as changed text", async () => {
+    // What the region's observer sees from the start: WebKitGTK tells a screen reader of a
+    // block added to a live region, and of nothing else there.
+    function watchStatus() {
+      window.__statusChanges = [];
+      document.addEventListener("DOMContentLoaded", () => {
+        const region = document.getElementById("status-text");
+        new MutationObserver((records) => {
+          for (const record of records)
+            window.__statusChanges.push(
+              record.type === "childList"
+                ? [...record.addedNodes].map((node) => `${node.nodeName} ${node.textContent}`).join()
+                : record.type,
+            );
+        }).observe(region, { childList: true, characterData: true, subtree: true });
+      });
+    }
+    for (const [news, message] of [
+      [NEWS.abort, "Offline: showing saved news"],
+      [NEWS.live(await builtInNews()), "Vellmoor is online"],
+      [NEWS.notJson, "Could not load the news"],
+    ]) {
+      const view = await harness.open({ news, initScripts: [watchStatus] });
+      try {
+        await view.settled();
+        assert.deepEqual(await view.page.evaluate(() => window.__statusChanges), [`DIV ${message}`], message);
+      } finally {
+        await view.close();
+      }
+    }
+  });
+
+  test("in the host the page puts the focus on Play when its window first gets it, and announces the focused control again when the window gets it back", async () => {
+    const windowFocus = (page) => page.evaluate(() => window.dispatchEvent(new FocusEvent("focus")));
+    const focused = (page) => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+    const view = await harness.open({ host: {}, news: NEWS.abort });
+    try {
+      await view.settled();
+      assert.equal(await view.page.evaluate(() => document.hasFocus()), true);
+      assert.equal(await focused(view.page), "play");
+      // Back in the window: the control with the focus gets it again, so it is announced.
+      await view.page.focus("#display");
+      await view.page.evaluate(() => {
+        window.__displayFocus = 0;
+        document.getElementById("display").addEventListener("focus", () => window.__displayFocus++);
+      });
+      await windowFocus(view.page);
+      assert.equal(await focused(view.page), "display");
+      assert.equal(await view.page.evaluate(() => window.__displayFocus), 1);
+      // With nothing focused (Tab has left the page), nothing is: the next Tab starts at the top.
+      await view.page.evaluate(() => document.activeElement.blur());
+      await windowFocus(view.page);
+      assert.equal(await focused(view.page), "BODY");
+    } finally {
+      await view.close();
+    }
+    // A browser tab places its focus itself.
+    const preview = await harness.open({ news: NEWS.abort });
+    try {
+      await preview.settled();
+      await windowFocus(preview.page);
+      assert.equal(await focused(preview.page), "BODY");
+    } finally {
+      await preview.close();
+    }
+  });
+
   // Narrow views, small windows and zoomed pages (a 1180 × 740 window at 200 % is 590 × 370
   // CSS pixels; the 900 × 600 minimum at 200 % is 450 × 300).
   for (const [width, height, scale] of [
@@ -233,7 +300,9 @@ describe("accessibility", () => {
       };
       // The page from its first control to its last (blurring leaves the sequential focus
       // start where it was, so the next Tab goes on from there), then the dialog's. The ring
-      // is 2 px wide all round.
+      // is 2 px wide all round. In the host the page starts with the focus on Play; a click on
+      // the brand's name (no control) takes the start back to the top.
+      await view.page.click(".brand span");
       for (let i = 0; i < 40; i++) {
         await view.page.keyboard.press("Tab");
         if (await view.page.evaluate(() => document.activeElement === document.body)) break;

@@ -15,12 +15,10 @@
 #include "base/worker_pool.h"
 #include "bridge/bridge.h"
 #include "bridge/host_actions.h"
-#include "policy/navigation_policy.h"
 #include "bridge/page_scripts.h"
 #include "bridge/relayed_message.h"
-#include "windows/window_registry.h"
-#include "windows/window_url.h"
 #include "config/package_info.h"
+#include "platform/gtk/accessibility.h"
 #include "platform/gtk/fullscreen.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/native_window.h"
@@ -30,6 +28,9 @@
 #include "platform/gtk/web_view.h"
 #include "platform/gtk/workarounds.h"
 #include "platform/shell.h"
+#include "policy/navigation_policy.h"
+#include "windows/window_registry.h"
+#include "windows/window_url.h"
 
 namespace vellmoor::gtk {
 
@@ -147,6 +148,7 @@ class GtkShell final : public Shell, public HostActions {
       on_bridge_message(view, label, message);
     };
     WebKitWebView* view = make_web_view(config, url_origin(url), wiring);
+    name_after_page(view, config.title);
     guard_web_view(view, window_kind(config.label), [this](std::string address) {
       // Launching a program may take a while: off the main thread, like open_external.
       m_pool.post([this, address = std::move(address)] {

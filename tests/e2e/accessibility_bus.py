@@ -1,0 +1,69 @@
+"""A private accessibility bus, as a desktop session has one for its screen reader: a session
+bus of its own, and the AT-SPI bus launcher on it, both started and stopped by their pids."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+from gi.repository import Gio, GLib
+
+
+def _call(address, destination, path, interface, method, arguments, reply):
+    flags = (Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+             | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+    connection = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+    try:
+        answer = connection.call_sync(destination, path, interface, method, arguments,
+                                      GLib.VariantType(reply), Gio.DBusCallFlags.NONE, 10000,
+                                      None)
+        return answer.unpack()[0]
+    finally:
+        connection.close_sync(None)
+
+
+class AccessibilityBus:
+    def __init__(self):
+        self.home = tempfile.mkdtemp(prefix="vellmoor-a11y-bus-")
+        environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.home,
+                       "XDG_RUNTIME_DIR": self.home}
+        self.session_bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=environment,
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.session = self.session_bus.stdout.readline().decode().strip()
+        if not self.session:
+            self.session_bus.kill()
+            raise RuntimeError("the session bus did not start")
+        environment["DBUS_SESSION_BUS_ADDRESS"] = self.session
+        # No display: the address is found on the session bus, never on a root window.
+        self.launcher = subprocess.Popen(
+            ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=environment,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.accessibility = None
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and not self.accessibility:
+            if self._owned("org.a11y.Bus"):
+                self.accessibility = _call(self.session, "org.a11y.Bus", "/org/a11y/bus",
+                                           "org.a11y.Bus", "GetAddress", None, "(s)")
+            else:
+                time.sleep(0.1)
+        if not self.accessibility:
+            self.close()
+            raise RuntimeError("the accessibility bus did not start")
+
+    def _owned(self, name):
+        return _call(self.session, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                     "org.freedesktop.DBus", "NameHasOwner", GLib.Variant("(s)", (name,)), "(b)")
+
+    def environment(self):
+        """What a program needs to reach the bus: both addresses, and no NO_AT_BRIDGE."""
+        return {"DBUS_SESSION_BUS_ADDRESS": self.session,
+                "AT_SPI_BUS_ADDRESS": self.accessibility, "NO_AT_BRIDGE": None}
+
+    def close(self):
+        # The bus launcher ends its own bus and the registry with it.
+        for process in (self.launcher, self.session_bus):
+            if process.poll() is None:
+                process.terminate()
+                process.wait(10)
+        shutil.rmtree(self.home, ignore_errors=True)
