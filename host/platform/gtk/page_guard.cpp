@@ -4,6 +4,8 @@
 #include <deque>
 #include <string_view>
 
+#include "platform/gtk/context_menu.h"
+#include "platform/gtk/new_windows.h"
 #include "policy/download_policy.h"
 #include "policy/drop_policy.h"
 
@@ -62,6 +64,11 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
     case NavigationVerdict::Refuse:
       webkit_policy_decision_ignore(decision);
       break;
+    case NavigationVerdict::Drop:
+      webkit_policy_decision_ignore(decision);
+      std::fprintf(stderr, "a navigation was refused: no window of the launcher shows %.200s\n",
+                   url.c_str());
+      break;
   }
   return TRUE;
 }
@@ -113,6 +120,8 @@ void guard_web_view(WebKitWebView* view, WindowKind window, OpenInBrowser open_i
   g_object_set_data_full(G_OBJECT(view), kGuardKey, guard,
                          [](gpointer data) { delete static_cast<Guard*>(data); });
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), guard);
+  answer_new_window_requests(view, guard->open_in_browser);
+  trim_context_menus(view, window);
   g_signal_connect(view, "drag-motion", G_CALLBACK(on_drag_motion), nullptr);
   g_signal_connect(view, "drag-drop", G_CALLBACK(on_drag_drop), nullptr);
   g_signal_connect(view, "drag-leave", G_CALLBACK(on_drag_leave), nullptr);
