@@ -4,6 +4,7 @@
 #include "config/asset_origin.h"
 #include "policy/browser_handoff.h"
 #include "policy/external_url.h"
+#include "policy/new_window_policy.h"
 #include "policy/page_origin.h"
 #include "policy/shown_schemes.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 NavigationVerdict launcher_window(const NavigationRequest& request) {
   if (classify_page_url(request.url) == PageOrigin::Local) return NavigationVerdict::Allow;
-  if (request.cause == NavigationCause::LinkActivated && opens_in_browser(request.url))
+  if (request.cause != NavigationCause::Other && opens_in_browser(request.url))
     return NavigationVerdict::OpenInBrowser;
   return NavigationVerdict::Refuse;
 }
@@ -25,6 +26,10 @@ bool of_asset_scheme(std::string_view url) {
 
 NavigationVerdict web_page_window(const NavigationRequest& request) {
   if (of_asset_scheme(request.url)) return NavigationVerdict::Drop;
+  if (request.cause == NavigationCause::LinkToNewWindow)
+    return decide_new_window(request.url, true) == NewWindowVerdict::OpenOutside
+               ? NavigationVerdict::OpenInBrowser
+               : NavigationVerdict::Drop;
   if (engine_shows(request.url)) return NavigationVerdict::Allow;
   if (request.cause == NavigationCause::LinkActivated && check_external_url(request.url).ok())
     return NavigationVerdict::OpenInBrowser;

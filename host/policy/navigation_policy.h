@@ -16,7 +16,10 @@ namespace vellmoor {
 
 enum class NavigationCause {
   LinkActivated,  // the player followed a link (a click or key on it)
-  Other,          // anything a page or the host started: scripts, forms, redirects, reloads
+  // The player followed a link the way that asks a browser for a new tab: with the middle
+  // button, or with Ctrl or Shift held. A web page's window treats it as a new-window request.
+  LinkToNewWindow,
+  Other,  // anything a page or the host started: scripts, forms, redirects, reloads
 };
 
 struct NavigationRequest {

@@ -12,6 +12,7 @@ constexpr auto Launcher = WindowKind::Main;
 constexpr auto Game = WindowKind::Game;
 constexpr auto Page = WindowKind::Other;
 constexpr auto Link = NavigationCause::LinkActivated;
+constexpr auto NewTab = NavigationCause::LinkToNewWindow;
 constexpr auto Other = NavigationCause::Other;
 constexpr auto Allow = NavigationVerdict::Allow;
 constexpr auto Refuse = NavigationVerdict::Refuse;
@@ -43,6 +44,9 @@ TEST(NavigationPolicy, TheLauncherWindowOnlyEverHoldsTheAssetOrigin) {
       {Launcher, Link, "file:///home/player/x.html", Refuse},
       {Launcher, Link, "HTTPS://VELLMOOR.EXAMPLE/", Refuse},
       {Launcher, Link, "https://vellmoor.example/a b", Refuse},
+      {Launcher, NewTab, "https://vellmoor.example/news", Browser},
+      {Launcher, NewTab, "vellmoor://localhost/about.html", Allow},
+      {Launcher, NewTab, "mailto:support@vellmoor.example", Refuse},
       // Other windows are ordinary web pages, but never hold one of the launcher's own.
       {Game, Other, "https://vellmoor.example/play", Allow},
       {Game, Other, "vellmoor://localhost/index.html", Drop},
@@ -88,6 +92,14 @@ TEST(NavigationPolicy, AWebPagesWindowShowsWebDocumentsAndHandsThePlayersOtherLi
       {Link, "ftp://files.example/", Drop},
       {Link, "", Drop},
       {Link, "no-scheme", Drop},
+      // The player's middle-click or Ctrl-click asks for a new tab: a new-window request, so
+      // the page stays and only what open_external takes goes out.
+      {NewTab, "https://vellmoor.example/news", Browser},
+      {NewTab, "mailto:support@vellmoor.example", Browser},
+      {NewTab, "about:blank", Drop},
+      {NewTab, "data:text/html,<p>hi", Drop},
+      {NewTab, "steam://run/4000", Drop},
+      {NewTab, "vellmoor://localhost/index.html", Drop},
   };
   for (WindowKind window : {Game, Page}) {
     for (const auto& c : cases) {

@@ -102,6 +102,15 @@ class Links(RemoteControlCase):
                          ["Vellmoor", "Vellmoor Launcher"])
         self.assert_game_page_unchanged()
 
+    def test_a_middle_click_on_a_link_opens_it_outside_and_the_game_stays(self):
+        news = self.site.site + "news"
+        self.game(PLACE % {"link": [0, f'<a href="{news}" style="{FILL}">link</a>']})
+        self.mark_game_page()
+        self.click_game(0, button="2")
+        self.assertTrue(wait_until(lambda: self.opened_urls() == [news], 30),
+                        self.opened_urls())
+        self.assert_game_page_unchanged()
+
     def test_without_the_players_click_nothing_opens(self):
         tries = """
 const results = {};

@@ -6,9 +6,9 @@
 // over a selection; and the only permission any window grants is the game window's pointer lock.
 //
 // Input: a first byte whose bits choose the window (the launcher's, the game's or another),
-// whether the player followed a link, whether a download answers one and whether a menu is
-// over a selection; the rest is the address, and also the name a page gives its permission
-// query and, a byte for an item, the engine's context menu.
+// whether the player followed a link and whether as a new tab, whether a download answers one
+// and whether a menu is over a selection; the rest is the address, and also the name a page
+// gives its permission query and, a byte for an item, the engine's context menu.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -35,8 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   constexpr WindowKind kWindows[] = {WindowKind::Main, WindowKind::Game, WindowKind::Other,
                                      WindowKind::Game};
   const WindowKind window = kWindows[choice & 3];
-  const NavigationCause cause =
-      (choice & 4) ? NavigationCause::LinkActivated : NavigationCause::Other;
+  const NavigationCause cause = !(choice & 4)   ? NavigationCause::Other
+                                : (choice & 32) ? NavigationCause::LinkToNewWindow
+                                                : NavigationCause::LinkActivated;
+  const bool followed = cause != NavigationCause::Other;
   const bool player_asked = (choice & 8) != 0;
   const bool over_selection = (choice & 16) != 0;
   const bool launchable = check_external_url(url).ok();
@@ -50,28 +52,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (classify_page_url(url) == PageOrigin::Local)
       fuzz::require(verdict == NavigationVerdict::Drop,
                     "a web page's window never holds the launcher's page");
-    if (verdict == NavigationVerdict::OpenInBrowser)
-      fuzz::require(cause == NavigationCause::LinkActivated && launchable && !shown,
-                    "only the player's link the engine cannot show goes to the system");
-    if (!shown && cause == NavigationCause::LinkActivated && launchable)
-      fuzz::require(verdict == NavigationVerdict::OpenInBrowser,
-                    "the player's mailto: or tel: link reaches the system");
+    if (cause == NavigationCause::LinkToNewWindow) {
+      fuzz::require(verdict != NavigationVerdict::Allow, "a new-tab click leaves the page be");
+      fuzz::require((verdict == NavigationVerdict::OpenInBrowser) ==
+                        (decide_new_window(url, true) == NewWindowVerdict::OpenOutside),
+                    "a new-tab click goes out as the player's new window would");
+    } else {
+      if (verdict == NavigationVerdict::OpenInBrowser)
+        fuzz::require(cause == NavigationCause::LinkActivated && launchable && !shown,
+                      "only the player's link the engine cannot show goes to the system");
+      if (!shown && cause == NavigationCause::LinkActivated && launchable)
+        fuzz::require(verdict == NavigationVerdict::OpenInBrowser,
+                      "the player's mailto: or tel: link reaches the system");
+    }
   } else {
     const bool local = classify_page_url(url) == PageOrigin::Local;
     fuzz::require((verdict == NavigationVerdict::Allow) == local,
                   "the launcher window holds the asset origin and nothing else");
     if (verdict == NavigationVerdict::OpenInBrowser)
-      fuzz::require(cause == NavigationCause::LinkActivated && opens_in_browser(url),
+      fuzz::require(followed && opens_in_browser(url),
                     "only a followed web link in scope goes to the browser");
-    if (!local && cause == NavigationCause::LinkActivated && opens_in_browser(url))
+    if (!local && followed && opens_in_browser(url))
       fuzz::require(verdict == NavigationVerdict::OpenInBrowser,
                     "a followed web link out of the launcher reaches the browser");
   }
 
-  const bool gesture = cause == NavigationCause::LinkActivated;
-  fuzz::require(
-      (decide_new_window(url, gesture) == NewWindowVerdict::OpenOutside) == (gesture && launchable),
-      "only the player's own new window, of an address open_external takes, opens");
+  fuzz::require((decide_new_window(url, followed) == NewWindowVerdict::OpenOutside) ==
+                    (followed && launchable),
+                "only the player's own new window, of an address open_external takes, opens");
 
   std::vector<MenuAction> menu;
   for (unsigned char byte : url)

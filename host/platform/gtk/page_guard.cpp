@@ -39,6 +39,13 @@ bool was_followed(const Guard& guard, std::string_view url) {
   return false;
 }
 
+// The middle button, or Ctrl or Shift held: what asks a browser for a new tab.
+bool asks_for_new_tab(WebKitNavigationAction* action) {
+  constexpr guint kMiddleButton = 2;
+  return webkit_navigation_action_get_mouse_button(action) == kMiddleButton ||
+         (webkit_navigation_action_get_modifiers(action) & (GDK_CONTROL_MASK | GDK_SHIFT_MASK));
+}
+
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                           WebKitPolicyDecisionType type, gpointer data) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;  // the engine's own
@@ -52,7 +59,9 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
       webkit_navigation_action_is_user_gesture(action);
   if (followed) remember_followed(*guard, url);
 
-  const auto cause = followed ? NavigationCause::LinkActivated : NavigationCause::Other;
+  const auto cause = !followed                  ? NavigationCause::Other
+                     : asks_for_new_tab(action) ? NavigationCause::LinkToNewWindow
+                                                : NavigationCause::LinkActivated;
   switch (decide_navigation({guard->window, cause, url})) {
     case NavigationVerdict::Allow:
       webkit_policy_decision_use(decision);
