@@ -80,4 +80,10 @@ AssetResponse handle_asset_request(const AssetTable& table, std::string_view url
   return response;
 }
 
+AssetResponse asset_refusal() {
+  return {403,
+          {{"Content-Type", "text/plain"}},
+          "refused: the launcher's files are served to the launcher's own page only"};
+}
+
 }  // namespace vellmoor

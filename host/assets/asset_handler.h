@@ -23,4 +23,9 @@ struct AssetResponse {
 AssetResponse handle_asset_request(const AssetTable& table, std::string_view url,
                                    std::string_view asset_origin, std::string_view window_origin);
 
+// The answer to a request the store does not serve: status 403, "Content-Type: text/plain" and
+// a line saying so, the same for every request. No page of another origin may read it: it
+// carries no "Access-Control-Allow-Origin".
+AssetResponse asset_refusal();
+
 }  // namespace vellmoor

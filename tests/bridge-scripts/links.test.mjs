@@ -64,6 +64,17 @@ test("opens outside exactly the clicks the rules name, with the parsed URL", () 
     ["no href", [anchor("", "_blank")], {}, null],
     ["unparsable", [anchor("http://[", "_blank")], {}, null],
     ["no anchor", [span, body], { ctrlKey: true }, null],
+    // The player's own click on a new-tab link is the engine's, whose new-window request the
+    // host answers; what a script dispatches, and Ctrl- and Shift-clicks, stay here.
+    ["player's _blank", [anchor("https://a.example/", "_blank")], { isTrusted: true }, null],
+    ["player's _blank mailto", [anchor("mailto:a@b.example", "_blank")], { isTrusted: true },
+     null],
+    ["player's ctrl-click", [anchor("https://a.example/")], { isTrusted: true, ctrlKey: true },
+     "https://a.example/"],
+    ["player's shift-click _blank", [anchor("https://a.example/", "_blank")],
+     { isTrusted: true, shiftKey: true }, "https://a.example/"],
+    ["dispatched _blank", [anchor("https://a.example/", "_blank")], { isTrusted: false },
+     "https://a.example/"],
   ];
   for (const [name, path, fields, opened] of cases) {
     const page = makePage();

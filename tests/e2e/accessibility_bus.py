@@ -4,9 +4,9 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 
 from gi.repository import Gio, GLib
+from waiting import wait_until
 
 
 def _call(address, destination, path, interface, method, arguments, reply):
@@ -39,14 +39,11 @@ class AccessibilityBus:
         self.launcher = subprocess.Popen(
             ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=environment,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.accessibility = None
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline and not self.accessibility:
-            if self._owned("org.a11y.Bus"):
-                self.accessibility = _call(self.session, "org.a11y.Bus", "/org/a11y/bus",
-                                           "org.a11y.Bus", "GetAddress", None, "(s)")
-            else:
-                time.sleep(0.1)
+        self.accessibility = wait_until(
+            lambda: self._owned("org.a11y.Bus")
+            and _call(self.session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                      "GetAddress", None, "(s)"),
+            timeout=30)
         if not self.accessibility:
             self.close()
             raise RuntimeError("the accessibility bus did not start")

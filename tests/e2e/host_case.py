@@ -28,10 +28,13 @@ class RemoteControlCase(HostCase):
     """The remote-controlled launcher running, its window up, and a stand-in browser that
     records every address handed to it."""
 
+    launcher_env = None  # more variables for the launcher's environment
+
     def setUp(self):
         super().setUp()
         self.opened = install_url_recorder(self.home)
-        self.launcher = Launcher(self.x.name, home=self.home, executable=REMOTE_CONTROL)
+        self.launcher = Launcher(self.x.name, home=self.home, executable=REMOTE_CONTROL,
+                                 env=self.launcher_env)
         self.addCleanup(self.launcher.stop)
         self.main_window = self.x.wait_for_window("Vellmoor Launcher")
 

@@ -36,15 +36,20 @@ class Launcher:
             else:
                 environment[name] = value
         self.environment = environment
-        # A file, not a pipe: a launcher that writes much to stderr must never block on it.
+        # Files, not pipes: a launcher that writes much must never block on it.
         self.stderr_path = os.path.join(self.home, "stderr.txt")
-        with open(self.stderr_path, "w") as stderr:
+        self.stdout_path = os.path.join(self.home, "stdout.txt")
+        with open(self.stderr_path, "w") as stderr, open(self.stdout_path, "w") as stdout:
             self.process = subprocess.Popen([executable or LAUNCHER, "--ignored-argument"],
-                                            env=environment, stdout=subprocess.DEVNULL,
-                                            stderr=stderr)
+                                            env=environment, stdout=stdout, stderr=stderr)
 
     def stderr(self):
         with open(self.stderr_path, encoding="utf-8", errors="replace") as file:
+            return file.read()
+
+    def stdout(self):
+        """What the launcher wrote to stdout: only GLib's debug messages, when asked for."""
+        with open(self.stdout_path, encoding="utf-8", errors="replace") as file:
             return file.read()
 
     def wait(self, timeout=30):
@@ -68,9 +73,14 @@ class Launcher:
         return self.process.poll() is None
 
 
+# The schemes open_external hands to the system.
+SCHEMES = ("http", "https", "mailto", "tel")
+
+
 def install_url_recorder(home):
-    """Makes a stand-in browser the default handler for http and https in the launcher's
-    private XDG folders; it writes each address it is given, one a line, to a file."""
+    """Makes a stand-in program the default handler for http, https, mailto and tel in the
+    launcher's private XDG folders; it writes each address it is given, one a line, to a
+    file."""
     opened = os.path.join(home, "opened.txt")
     open(opened, "w").close()
     recorder = os.path.join(home, "record-url")
@@ -82,10 +92,10 @@ def install_url_recorder(home):
     with open(os.path.join(applications, "test-browser.desktop"), "w") as file:
         file.write("[Desktop Entry]\nType=Application\nName=Test browser\n"
                    f"Exec={recorder} %u\n"
-                   "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n")
+                   "MimeType=" + "".join(f"x-scheme-handler/{scheme};" for scheme in SCHEMES)
+                   + "\n")
     os.makedirs(os.path.join(home, "config"), exist_ok=True)
     with open(os.path.join(home, "config", "mimeapps.list"), "w") as file:
-        file.write("[Default Applications]\n"
-                   "x-scheme-handler/http=test-browser.desktop\n"
-                   "x-scheme-handler/https=test-browser.desktop\n")
+        file.write("[Default Applications]\n" + "".join(
+            f"x-scheme-handler/{scheme}=test-browser.desktop\n" for scheme in SCHEMES))
     return opened

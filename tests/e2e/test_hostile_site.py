@@ -36,16 +36,6 @@ class HostileSite(RemoteControlCase):
     def game(self, code, timeout=20):
         return self.site.run("game", code, timeout=timeout)
 
-    def wait_for_game_page(self, url):
-        def there():
-            try:
-                return self.game("return location.href;", timeout=2) == url
-            except AssertionError:
-                return False  # the page went away before it answered
-
-        if not wait_until(there, timeout=20):
-            self.fail(f"the game window did not reach {url}")
-
     def assert_launcher_intact(self):
         self.assertEqual(self.main("return location.href;"), LAUNCHER_PAGE)
         self.assertEqual(self.main("return await __HOST__.app.version();"), "1.0.0")
@@ -77,7 +67,8 @@ return true;""" % (self.site.site + "elsewhere"))
 
     def test_navigating_while_calling_never_gets_a_call_granted(self):
         # The game page posts calls that would open links and windows if granted, while it
-        # sends its window to the launcher page; every try the page comes back.
+        # tries to send its window to the launcher page. The game window never holds the
+        # launcher page: every try is refused, and the game page goes on as it was.
         race = """
 setTimeout(() => {
   for (let i = 0; i < 40; i++) {
@@ -89,18 +80,15 @@ setTimeout(() => {
 }, 50);
 return true;
 """
-        reopen = """
-const game = await __HOST__.windows.find("game");
-if (game) await game.close();
-while (await __HOST__.windows.find("game")) await new Promise((done) => setTimeout(done, 20));
-""" + OPEN_GAME % (self.site.site + "play")
+        refusal = "a navigation was refused: no window of the launcher shows " + LAUNCHER_PAGE
+        self.game("window.marked = 'still here'; return true;")
         for attempt in range(10):
             self.game(race % LAUNCHER_PAGE)
-            self.wait_for_game_page(LAUNCHER_PAGE)
-            self.assertEqual(self.main(reopen), "created")
-            # A poll the closed page left waiting may take one job: probe until the new page
-            # answers.
-            self.wait_for_game_page(self.site.site + "play")
+            self.assertTrue(wait_until(
+                lambda: self.launcher.stderr().count(refusal) > attempt, 30),
+                self.launcher.stderr())
+            self.assertEqual(self.game("return [location.href, window.marked];"),
+                             [self.site.site + "play", "still here"])
         time.sleep(1)
         self.assertEqual(self.opened_urls(), [])
         self.assertEqual(self.main("return (await Promise.all([...Array(40).keys()].map("

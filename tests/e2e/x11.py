@@ -86,3 +86,21 @@ class Xvfb:
         x, y, w, h = box or (0, 0, SCREEN_WIDTH, SCREEN_HEIGHT)
         raw = root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
         return Image.frombytes("RGB", (w, h), raw.data, "raw", "BGRX")
+
+    # Menus
+
+    def popup_menus(self):
+        """Mapped top-level windows that say they are a popup menu, as GTK's menus do."""
+        kind = self.x.intern_atom("_NET_WM_WINDOW_TYPE")
+        popup = self.x.intern_atom("_NET_WM_WINDOW_TYPE_POPUP_MENU")
+        found = []
+        for window in self.x.screen().root.query_tree().children:
+            try:
+                if window.get_attributes().map_state != X.IsViewable:
+                    continue
+                types = window.get_full_property(kind, Xatom.ATOM)
+            except Exception:
+                continue
+            if types and popup in types.value:
+                found.append(window)
+        return found

@@ -1,21 +1,31 @@
-// What a page's navigations, downloads and permission requests may lead to: the launcher window
-// only ever shows the asset origin, only the player's own link or download of a web address in
-// the scope of open_external ever reaches the browser, and the only permission any window
-// grants is the game window's pointer lock.
+// What a page's navigations, new windows, context menus, downloads and permission requests may
+// lead to: the launcher window only ever shows the asset origin, and no other window ever holds
+// a page of it or takes an address the engine cannot show; only the player's own link, new
+// window or download of an address that open_external would launch ever reaches the system; no
+// menu offers a new window, a download or the inspector, nor the launcher's anything but Copy
+// over a selection; and the only permission any window grants is the game window's pointer lock.
 //
 // Input: a first byte whose bits choose the window (the launcher's, the game's or another),
-// whether the player followed a link and whether a download answers one; the rest is the
-// address, and also the name a page gives its permission query.
+// whether the player followed a link and whether as a new tab, whether a download answers one
+// and whether a menu is over a selection; the rest is the address, and also the name a page
+// gives its permission query and, a byte for an item, the engine's context menu.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include <vector>
+
+#include "fuzz_check.h"
 #include "policy/browser_handoff.h"
+#include "policy/context_menu_policy.h"
 #include "policy/download_policy.h"
+#include "policy/external_url.h"
 #include "policy/navigation_policy.h"
+#include "policy/new_window_policy.h"
 #include "policy/page_origin.h"
 #include "policy/permission_policy.h"
-#include "fuzz_check.h"
+#include "policy/shown_schemes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vellmoor;
@@ -25,23 +35,91 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   constexpr WindowKind kWindows[] = {WindowKind::Main, WindowKind::Game, WindowKind::Other,
                                      WindowKind::Game};
   const WindowKind window = kWindows[choice & 3];
-  const NavigationCause cause =
-      (choice & 4) ? NavigationCause::LinkActivated : NavigationCause::Other;
+  const NavigationCause cause = !(choice & 4)   ? NavigationCause::Other
+                                : (choice & 32) ? NavigationCause::LinkToNewWindow
+                                                : NavigationCause::LinkActivated;
+  const bool followed = cause != NavigationCause::Other;
   const bool player_asked = (choice & 8) != 0;
+  const bool over_selection = (choice & 16) != 0;
+  const bool launchable = check_external_url(url).ok();
 
   const NavigationVerdict verdict = decide_navigation({window, cause, url});
   if (window != WindowKind::Main) {
-    fuzz::require(verdict == NavigationVerdict::Allow, "other windows browse freely");
+    const bool shown = engine_shows(url);
+    fuzz::require(verdict != NavigationVerdict::Refuse, "a web page's refusals are named");
+    if (verdict == NavigationVerdict::Allow)
+      fuzz::require(shown, "a web page's window takes only what the engine shows");
+    if (classify_page_url(url) == PageOrigin::Local)
+      fuzz::require(verdict == NavigationVerdict::Drop,
+                    "a web page's window never holds the launcher's page");
+    if (cause == NavigationCause::LinkToNewWindow) {
+      fuzz::require(verdict != NavigationVerdict::Allow, "a new-tab click leaves the page be");
+      fuzz::require((verdict == NavigationVerdict::OpenInBrowser) ==
+                        (decide_new_window(url, true) == NewWindowVerdict::OpenOutside),
+                    "a new-tab click goes out as the player's new window would");
+    } else {
+      if (verdict == NavigationVerdict::OpenInBrowser)
+        fuzz::require(cause == NavigationCause::LinkActivated && launchable && !shown,
+                      "only the player's link the engine cannot show goes to the system");
+      if (!shown && cause == NavigationCause::LinkActivated && launchable)
+        fuzz::require(verdict == NavigationVerdict::OpenInBrowser,
+                      "the player's mailto: or tel: link reaches the system");
+    }
   } else {
     const bool local = classify_page_url(url) == PageOrigin::Local;
     fuzz::require((verdict == NavigationVerdict::Allow) == local,
                   "the launcher window holds the asset origin and nothing else");
     if (verdict == NavigationVerdict::OpenInBrowser)
-      fuzz::require(cause == NavigationCause::LinkActivated && opens_in_browser(url),
+      fuzz::require(followed && opens_in_browser(url),
                     "only a followed web link in scope goes to the browser");
-    if (!local && cause == NavigationCause::LinkActivated && opens_in_browser(url))
+    if (!local && followed && opens_in_browser(url))
       fuzz::require(verdict == NavigationVerdict::OpenInBrowser,
                     "a followed web link out of the launcher reaches the browser");
+  }
+
+  fuzz::require((decide_new_window(url, followed) == NewWindowVerdict::OpenOutside) ==
+                    (followed && launchable),
+                "only the player's own new window, of an address open_external takes, opens");
+
+  std::vector<MenuAction> menu;
+  for (unsigned char byte : url)
+    menu.push_back(static_cast<MenuAction>(byte % (static_cast<int>(MenuAction::Unknown) + 1)));
+  const std::vector<std::size_t> shown_items = shown_menu_items(window, menu, over_selection);
+  for (std::size_t i = 0; i < shown_items.size(); ++i) {
+    const MenuAction item = menu.at(shown_items[i]);
+    fuzz::require(i == 0 || shown_items[i] > shown_items[i - 1], "items keep their order");
+    if (item != MenuAction::Separator) {
+      fuzz::require(keeps_menu_item(window, item, over_selection), "only kept items show");
+      continue;
+    }
+    fuzz::require(i > 0 && i + 1 < shown_items.size() &&
+                      menu[shown_items[i - 1]] != MenuAction::Separator &&
+                      menu[shown_items[i + 1]] != MenuAction::Separator,
+                  "a line only between two items");
+  }
+  for (std::size_t at = 0; at < menu.size(); ++at) {
+    if (menu[at] == MenuAction::Separator || !keeps_menu_item(window, menu[at], over_selection))
+      continue;
+    fuzz::require(std::find(shown_items.begin(), shown_items.end(), at) != shown_items.end(),
+                  "every kept item shows");
+  }
+  constexpr MenuAction kNever[] = {MenuAction::OpenLinkInNewWindow,
+                                   MenuAction::DownloadLinkToDisk,
+                                   MenuAction::OpenImageInNewWindow,
+                                   MenuAction::DownloadImageToDisk,
+                                   MenuAction::OpenFrameInNewWindow,
+                                   MenuAction::InspectElement,
+                                   MenuAction::OpenVideoInNewWindow,
+                                   MenuAction::OpenAudioInNewWindow,
+                                   MenuAction::DownloadVideoToDisk,
+                                   MenuAction::DownloadAudioToDisk,
+                                   MenuAction::Unknown};
+  for (std::size_t at : shown_items) {
+    for (MenuAction never : kNever)
+      fuzz::require(menu[at] != never, "no menu opens a window, downloads or inspects");
+    if (window == WindowKind::Main)
+      fuzz::require(menu[at] == MenuAction::Copy && over_selection,
+                    "the launcher's menu is Copy over a selection");
   }
 
   const DownloadVerdict download = decide_download(url, player_asked);

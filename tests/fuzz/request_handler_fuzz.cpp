@@ -1,10 +1,12 @@
 // Any request URL gets one answer: status 200 with the bytes of one of the table's files, or
 // status 500 with the missing-file text; exactly the headers "Access-Control-Allow-Origin"
-// (the asking page's origin) and "Content-Type".
+// (the asking page's origin) and "Content-Type". Through the access rule, a requester the rule
+// refuses (any window but the launcher's, any page there but the asset origin's) gets the 403
+// refusal instead, holding none of the files and no header that lets another origin read it.
 //
-// Input: one byte choosing the table and the asking page, then the URL text. Half the inputs
-// run against the fixture page as packed, half against a copy whose "/index.html" stream is
-// broken, so the fallback chain can run out.
+// Input: one byte choosing the table, the asking page and the asking window, then the URL text.
+// Half the inputs run against the fixture page as packed, half against a copy whose
+// "/index.html" stream is broken, so the fallback chain can run out.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -16,6 +18,7 @@
 #include "assets/utf8.h"
 #include "config/asset_origin.h"
 #include "fuzz_check.h"
+#include "policy/asset_access.h"
 
 namespace vellmoor {
 namespace {
@@ -24,6 +27,8 @@ using fuzz::require;
 
 constexpr std::string_view kStartPage = "/index.html";
 constexpr std::string_view kGameOrigin = "https://vellmoor.example";
+constexpr std::string_view kLauncherPage = "vellmoor://localhost/index.html";
+constexpr std::string_view kGamePage = "https://vellmoor.example/play";
 
 // The bodies a table can serve: each readable file, a page as valid UTF-8.
 std::set<std::string> servable_bodies(const AssetTable& table) {
@@ -90,5 +95,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(response.headers[1].second == "text/plain", "the 500 answer is plain text");
     require(response.body.starts_with("asset not found: "), "the 500 answer says what is missing");
   }
+
+  constexpr WindowKind kWindows[] = {WindowKind::Main, WindowKind::Game, WindowKind::Other,
+                                     WindowKind::Main};
+  const AssetRequester requester{kWindows[(data[0] >> 2) & 3],
+                                 (data[0] & 16) ? kGamePage : kLauncherPage};
+  const AssetResponse answer =
+      answer_asset_request(variant.table, url, requester, kAssetOrigin, window_origin);
+  if (may_read_assets(requester)) {
+    require(answer.status == response.status && answer.headers == response.headers &&
+                answer.body == response.body,
+            "a requester the rule admits gets the handler's own answer");
+  } else {
+    require(answer.status == 403, "a refused requester gets 403");
+    require(answer.headers.size() == 1 && answer.headers[0].first == "Content-Type",
+            "the refusal lets no other origin read it");
+    require(!variant.bodies.contains(answer.body), "the refusal is none of the files");
+  }
+  if (requester.window != WindowKind::Main)
+    require(answer.status == 403, "no window but the launcher's reads its files");
   return 0;
 }

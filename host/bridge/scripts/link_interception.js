@@ -3,6 +3,11 @@
 // anchor, to an http:, https:, mailto: or tel: address. Injected after the bridge into every
 // top-level document, before the page's own scripts; it listens on the window in the bubbling
 // phase, so a page handler on the document that cancels the click always wins.
+//
+// A click the player made on an anchor with target="_blank" (a trusted event, without Ctrl or
+// Shift) is left to the engine: its request for a new window reaches the host, which opens the
+// address outside under the same rule as open_external, in every window and without a call from
+// the page. Only clicks a script dispatched, and Ctrl- and Shift-clicks, are taken here.
 (function () {
   "use strict";
 
@@ -52,7 +57,10 @@
     if (anchor === null) return;
     const href = resolvedHref(anchor);
     if (href === "") return;
-    if (targetOf(anchor) !== "_blank" && !event.ctrlKey && !event.shiftKey) return;
+    const modified = event.ctrlKey || event.shiftKey;
+    const newTab = targetOf(anchor) === "_blank";
+    if (!newTab && !modified) return;
+    if (newTab && !modified && event.isTrusted === true) return;
     let url;
     try {
       url = new URLType(href);

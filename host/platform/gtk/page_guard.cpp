@@ -4,6 +4,8 @@
 #include <deque>
 #include <string_view>
 
+#include "platform/gtk/context_menu.h"
+#include "platform/gtk/new_windows.h"
 #include "policy/download_policy.h"
 #include "policy/drop_policy.h"
 
@@ -37,6 +39,13 @@ bool was_followed(const Guard& guard, std::string_view url) {
   return false;
 }
 
+// The middle button, or Ctrl or Shift held: what asks a browser for a new tab.
+bool asks_for_new_tab(WebKitNavigationAction* action) {
+  constexpr guint kMiddleButton = 2;
+  return webkit_navigation_action_get_mouse_button(action) == kMiddleButton ||
+         (webkit_navigation_action_get_modifiers(action) & (GDK_CONTROL_MASK | GDK_SHIFT_MASK));
+}
+
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                           WebKitPolicyDecisionType type, gpointer data) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;  // the engine's own
@@ -50,7 +59,9 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
       webkit_navigation_action_is_user_gesture(action);
   if (followed) remember_followed(*guard, url);
 
-  const auto cause = followed ? NavigationCause::LinkActivated : NavigationCause::Other;
+  const auto cause = !followed                  ? NavigationCause::Other
+                     : asks_for_new_tab(action) ? NavigationCause::LinkToNewWindow
+                                                : NavigationCause::LinkActivated;
   switch (decide_navigation({guard->window, cause, url})) {
     case NavigationVerdict::Allow:
       webkit_policy_decision_use(decision);
@@ -61,6 +72,11 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
       break;
     case NavigationVerdict::Refuse:
       webkit_policy_decision_ignore(decision);
+      break;
+    case NavigationVerdict::Drop:
+      webkit_policy_decision_ignore(decision);
+      std::fprintf(stderr, "a navigation was refused: no window of the launcher shows %.200s\n",
+                   url.c_str());
       break;
   }
   return TRUE;
@@ -113,6 +129,8 @@ void guard_web_view(WebKitWebView* view, WindowKind window, OpenInBrowser open_i
   g_object_set_data_full(G_OBJECT(view), kGuardKey, guard,
                          [](gpointer data) { delete static_cast<Guard*>(data); });
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), guard);
+  answer_new_window_requests(view, guard->open_in_browser);
+  trim_context_menus(view, window);
   g_signal_connect(view, "drag-motion", G_CALLBACK(on_drag_motion), nullptr);
   g_signal_connect(view, "drag-drop", G_CALLBACK(on_drag_drop), nullptr);
   g_signal_connect(view, "drag-leave", G_CALLBACK(on_drag_leave), nullptr);

@@ -1,4 +1,5 @@
-// What a page can set off in the engine besides bridge calls: navigations, drops and downloads.
+// What a page can set off in the engine besides bridge calls: navigations, new windows, context
+// menus, drops and downloads.
 // Each signal asks the core's decision and carries out the answer; nothing else happens here.
 #pragma once
 

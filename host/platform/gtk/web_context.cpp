@@ -11,6 +11,7 @@
 #include "config/package_info.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/page_guard.h"
+#include "policy/asset_access.h"
 
 namespace vellmoor::gtk {
 
@@ -19,9 +20,17 @@ namespace {
 const AssetTable* g_assets = nullptr;
 WorkerPool* g_pool = nullptr;
 constexpr const char* kWindowOriginKey = "vellmoor-window-origin";
+constexpr const char* kWindowKindKey = "vellmoor-window-kind";
 
 const char* reason_phrase(int status) {
-  return status == 200 ? "OK" : "Internal Server Error";
+  switch (status) {
+    case 200:
+      return "OK";
+    case 403:
+      return "Forbidden";
+    default:
+      return "Internal Server Error";
+  }
 }
 
 void finish(WebKitURISchemeRequest* request, AssetResponse response) {
@@ -48,17 +57,28 @@ void finish(WebKitURISchemeRequest* request, AssetResponse response) {
 
 // Runs on the main thread; the lookup and decompression run on the pool, and the answer comes
 // back to the main thread, which alone may touch the request.
+//
+// The engine names only the web view behind a request, not the frame or document that made it:
+// the requester is the page the view shows (its current URI), in the window the view belongs to.
+// A request without a view, or from a view the host did not make, is refused.
 void on_asset_request(WebKitURISchemeRequest* request, gpointer) {
   std::string url = webkit_uri_scheme_request_get_uri(request);
   std::string window_origin(kAssetOrigin);
+  WindowKind window = WindowKind::Other;
+  std::string document;
   if (WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request)) {
     if (auto* origin =
             static_cast<std::string*>(g_object_get_data(G_OBJECT(view), kWindowOriginKey)))
       window_origin = *origin;
+    if (auto* kind = static_cast<WindowKind*>(g_object_get_data(G_OBJECT(view), kWindowKindKey)))
+      window = *kind;
+    if (const char* uri = webkit_web_view_get_uri(view)) document = uri;
   }
   g_object_ref(request);
-  g_pool->post([request, url = std::move(url), window_origin = std::move(window_origin)] {
-    auto response = handle_asset_request(*g_assets, url, kAssetOrigin, window_origin);
+  g_pool->post([request, url = std::move(url), window_origin = std::move(window_origin), window,
+                document = std::move(document)] {
+    auto response =
+        answer_asset_request(*g_assets, url, {window, document}, kAssetOrigin, window_origin);
     run_on_main([request, response = std::move(response)]() mutable {
       finish(request, std::move(response));
     });
@@ -123,6 +143,11 @@ WebKitWebContext* web_context_for(const WindowConfig& config) {
   std::string cache_dir =
       config.data_directory ? data_dir + "/cache" : app_folder(g_get_user_cache_dir());
   return contexts[data_dir] = persistent_context(data_dir, cache_dir);
+}
+
+void set_window_kind(WebKitWebView* view, WindowKind kind) {
+  g_object_set_data_full(G_OBJECT(view), kWindowKindKey, new WindowKind(kind),
+                         [](gpointer data) { delete static_cast<WindowKind*>(data); });
 }
 
 void set_window_origin(WebKitWebView* view, const std::string& origin) {

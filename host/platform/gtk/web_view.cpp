@@ -70,6 +70,7 @@ WebKitWebView* make_web_view(const WindowConfig& config, const std::string& wind
   apply_engine_options(view, config, options);
   answer_permission_requests(view, window_kind(config.label));
   set_window_origin(view, window_origin);
+  set_window_kind(view, window_kind(config.label));
 
   auto* channel = new Channel{wiring.on_message, view};
   std::string signal = "script-message-received::" + wiring.channel_name;

@@ -1,0 +1,32 @@
+// Who may read the launcher's packed files: only a document of the asset origin in the launcher
+// window. The game window and every other window get a refusal, whatever their page, so no web
+// page reads the launcher's page or what it holds; the launcher window holds nothing else.
+//
+// The web engine (WebKitGTK 2.50) does not name the document or frame behind a request to a
+// scheme of the application, only the web view. So the document is the one the web view shows
+// (its current URI): a page can ask for a file only from a view whose own page is of the asset
+// origin, and in the launcher window the navigation rule keeps every frame there too.
+#pragma once
+
+#include <string_view>
+
+#include "assets/asset_handler.h"
+#include "assets/asset_table.h"
+#include "windows/window_kind.h"
+
+namespace vellmoor {
+
+// The asking web view as the host knows it, never as the request claims.
+struct AssetRequester {
+  WindowKind window;
+  std::string_view document_url;  // the URL the web view reports for the page it shows
+};
+
+bool may_read_assets(const AssetRequester& requester);
+
+// handle_asset_request() for a requester that may read the files, asset_refusal() for any other.
+AssetResponse answer_asset_request(const AssetTable& table, std::string_view url,
+                                   const AssetRequester& requester, std::string_view asset_origin,
+                                   std::string_view window_origin);
+
+}  // namespace vellmoor
