@@ -135,6 +135,14 @@ class Recovery(HostCase):
         """Gives the page a job without waiting for its answer."""
         self.site._queue(page).put({"id": -1, "code": code})
 
+    def start(self, page, code):
+        """Gives the page a job that never ends, and returns once the page has begun it."""
+        started = f"/started-{next(self.site.ids)}"
+        self.site.files[started] = (b"", "text/plain")
+        self.send(page, f"await fetch('{started}'); {code}")
+        self.assertTrue(wait_until(lambda: started in self.site.served, timeout=30),
+                        f"the {page} page did not begin the job")
+
     def wait_stderr(self, text, timeout=60):
         self.assertTrue(wait_until(lambda: text in self.launcher.stderr(), timeout=timeout),
                         f"no {text!r} on stderr:\n{self.launcher.stderr()}")
@@ -241,13 +249,39 @@ class GameWindow(Recovery):
         self.assertEqual(self.launcher.wait(60)[0], 0)
 
 
+# Pages that try to keep the player in the game window, each given after a click in the page.
+HOLDING_ON = {
+    "a busy loop": BUSY_FOREVER,
+    "an alert loop": "for (;;) alert('Stay!');",
+    "a confirm loop": "for (;;) confirm('Stay?');",
+    "onbeforeunload": "window.onbeforeunload = (event) => { event.preventDefault();"
+                      " return 'Stay?'; }; return true;",
+}
+
+
+class ClosingTheGame(Recovery):
+    def test_a_page_that_holds_on_never_stops_the_player_closing_its_window(self):
+        for name, script in HOLDING_ON.items():
+            with self.subTest(name):
+                game, _ = self.open_game()
+                self.wm.click(game)
+                self.start("game", script)
+                self.x.request_close(game)
+                self.assertTrue(wait_until(
+                    lambda: "Vellmoor" not in [t for t, _ in self.x.windows()], timeout=30))
+                self.assertIsNone(self.launcher.process.poll())
+                self.assertTrue(self.answers("main"))
+        self.launcher.process.send_signal(signal.SIGTERM)
+        self.assertEqual(self.launcher.wait(60)[0], 0)
+
+
 class MemoryLimit(Recovery):
     # A packager's knob, small here so that the page reaches it quickly.
     env = {"VELLMOOR_WEB_MEMORY_LIMIT_MIB": "600"}
 
     def test_a_game_that_takes_memory_without_end_is_stopped_and_said_so(self):
         game, game_pid = self.open_game()
-        self.send("game", ALLOCATE_FOREVER)
+        self.start("game", ALLOCATE_FOREVER)
         self.wait_stderr(
             "window `game`: the page's web process went over its memory limit; showing a message",
             timeout=120)
@@ -267,7 +301,7 @@ class HungPage(Recovery):
         self.wm.click(game)
         self.assertTrue(self.site.run("game", "return await window.locked;"))
         self.assertEqual(self.grab_pointer(), X.AlreadyGrabbed)
-        self.send("game", BUSY_FOREVER)
+        self.start("game", BUSY_FOREVER)
         # The engine notices a page that does not answer when it sends it input.
         self.assertTrue(wait_until(lambda: self.nudge(game) or
                                    "window `game`: the page is not responding" in
@@ -283,8 +317,7 @@ class HungPage(Recovery):
         self.wait_answering("game")
 
         # Hung again: closing the window from the window manager still works.
-        self.send("game", BUSY_FOREVER)
-        wait_until(lambda: self.site._queue("game").empty(), timeout=30)
+        self.start("game", BUSY_FOREVER)
         self.x.request_close(game)
         self.assertTrue(wait_until(lambda: "Vellmoor" not in [t for t, _ in self.x.windows()],
                                    timeout=30))

@@ -163,6 +163,7 @@ void on_hang_answer(GtkInfoBar*, gint response, gpointer data) {
   if (response == kWait) {
     watch.hang.wait(now_seconds());
     hide_hang_bar(watch);
+    gtk_widget_grab_focus(GTK_WIDGET(watch.view));
     return;
   }
   if (response != kReload) return;
