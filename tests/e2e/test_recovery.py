@@ -33,13 +33,16 @@ return {cards: document.querySelectorAll('#cards > *').length,
 
 PLAY = "document.getElementById('play').click(); return null;"
 
-# Never settles: the page keeps taking memory, touching every byte, until it is stopped.
+# Never settles: the page keeps taking memory, touching every byte, until it is stopped. It
+# stops taking more at 3 GiB, far past the test's limit, so that a launcher without a working
+# limit fails the test without taking the machine into swap.
 ALLOCATE_FOREVER = """
 window.hoard = [];
-for (;;) {
+while (window.hoard.length < 192) {
   window.hoard.push(new Uint8Array(16 * 1024 * 1024).fill(7));
   await new Promise((done) => setTimeout(done, 50));
 }
+await new Promise(() => {});
 """
 
 BUSY_FOREVER = "for (;;) {}"
