@@ -89,14 +89,17 @@ TEST(PageEnds, WhatThePlayerIsToldAndWhatIsLoaded) {
   };
   const Case cases[] = {
       {WindowKind::Main, C::Crashed, {true, false, PageToLoad::Start, ""}},
-      {WindowKind::Game, C::Crashed,
+      {WindowKind::Game,
+       C::Crashed,
        {true, false, PageToLoad::Same, "The game stopped unexpectedly and was loaded again."}},
-      {WindowKind::Game, C::OutOfMemory,
+      {WindowKind::Game,
+       C::OutOfMemory,
        {false, true, PageToLoad::Same,
         "The game ran out of memory and was stopped, so that it would not slow down the "
         "computer."}},
       {WindowKind::Game, C::Stopped, {false, true, PageToLoad::Same, "The game was stopped."}},
-      {WindowKind::Other, C::OutOfMemory,
+      {WindowKind::Other,
+       C::OutOfMemory,
        {false, true, PageToLoad::Same,
         "The page ran out of memory and was stopped, so that it would not slow down the "
         "computer."}},
