@@ -174,6 +174,16 @@ class Recovery(HostCase):
             xtest.fake_input(self.x.x, X.KeyRelease, code)
         self.x.x.sync()
 
+    def game_closed(self):
+        """The game window is gone from the screen and from the window manager's list."""
+        def listed():
+            clients = self.x.x.screen().root.get_full_property(
+                self.x.x.intern_atom("_NET_CLIENT_LIST"), X.AnyPropertyType)
+            return [self.x._title(self.x.x.create_resource_object("window", window))
+                    for window in (clients.value if clients else [])]
+        return wait_until(lambda: "Vellmoor" not in [t for t, _ in self.x.windows()] and
+                          "Vellmoor" not in listed(), timeout=30)
+
     def screenshot(self, window, name):
         self.x.screenshot(self.x.geometry(window)).save(os.path.join(ARTIFACTS, name))
 
@@ -245,8 +255,7 @@ class GameWindow(Recovery):
         self.kill(game_pid)
         self.wait_stderr("window `game`: the page's web process crashed; showing a message")
         self.x.request_close(game)
-        self.assertTrue(wait_until(lambda: "Vellmoor" not in [t for t, _ in self.x.windows()],
-                                   timeout=30))
+        self.assertTrue(self.game_closed())
         self.assertTrue(self.answers("main"))
         self.launcher.process.send_signal(signal.SIGTERM)
         self.assertEqual(self.launcher.wait(60)[0], 0)
@@ -270,8 +279,7 @@ class ClosingTheGame(Recovery):
                 self.wm.click(game)
                 self.start("game", script)
                 self.x.request_close(game)
-                self.assertTrue(wait_until(
-                    lambda: "Vellmoor" not in [t for t, _ in self.x.windows()], timeout=30))
+                self.assertTrue(self.game_closed())
                 self.assertIsNone(self.launcher.process.poll())
                 self.assertTrue(self.answers("main"))
         self.launcher.process.send_signal(signal.SIGTERM)
@@ -306,12 +314,12 @@ class HungPage(Recovery):
         self.assertEqual(self.grab_pointer(), X.AlreadyGrabbed)
         self.start("game", BUSY_FOREVER)
         # The engine notices a page that does not answer when it sends it input.
-        self.assertTrue(wait_until(lambda: self.nudge(game) or
-                                   "window `game`: the page is not responding" in
-                                   self.launcher.stderr(), timeout=90, step=1),
-                        self.launcher.stderr())
-        self.assertEqual(wait_until(lambda: self.grab_pointer() == X.GrabSuccess, timeout=30)
-                         and X.GrabSuccess, X.GrabSuccess, "the pointer is still locked")
+        def asked():
+            self.nudge(game)
+            return "window `game`: the page is not responding" in self.launcher.stderr()
+        self.assertTrue(wait_until(asked, timeout=90, step=1), self.launcher.stderr())
+        self.assertTrue(wait_until(lambda: self.grab_pointer() == X.GrabSuccess, timeout=30),
+                        "the pointer is still locked")
         self.screenshot(game, "game-not-responding.png")
         self.assertTrue(self.answers("main"))
         self.focus(game)
@@ -322,8 +330,7 @@ class HungPage(Recovery):
         # Hung again: closing the window from the window manager still works.
         self.start("game", BUSY_FOREVER)
         self.x.request_close(game)
-        self.assertTrue(wait_until(lambda: "Vellmoor" not in [t for t, _ in self.x.windows()],
-                                   timeout=30))
+        self.assertTrue(self.game_closed())
         self.assertTrue(self.answers("main"))
 
     def nudge(self, window):
@@ -333,7 +340,6 @@ class HungPage(Recovery):
         xtest.fake_input(self.x.x, X.MotionNotify, x=x + width // 2, y=y + height // 2)
         self.x.x.sync()
         self.press("Shift_L")
-        return False
 
     def grab_pointer(self):
         """What a core pointer grab answers: AlreadyGrabbed while another client holds it."""
