@@ -25,6 +25,7 @@
 #include "platform/gtk/page_guard.h"
 #include "platform/gtk/runtime_check.h"
 #include "platform/gtk/web_context.h"
+#include "platform/gtk/web_process_watch.h"
 #include "platform/gtk/web_view.h"
 #include "platform/gtk/workarounds.h"
 #include "platform/shell.h"
@@ -157,7 +158,8 @@ class GtkShell final : public Shell, public HostActions {
                        opened.error().c_str());
       });
     });
-    GtkWindow* window = make_native_window(config, GTK_WIDGET(view), m_icon);
+    GtkWidget* content = watch_web_process(view, config.label, url);
+    GtkWindow* window = make_native_window(config, content, m_icon);
     wire_fullscreen(window, view, config);
     gtk_application_add_window(m_app, window);
     m_windows[config.label] = NativeWindow{window, view};
@@ -214,8 +216,11 @@ class GtkShell final : public Shell, public HostActions {
 
   void focus_window(const std::string& label) override {
     run_on_main_and_wait([this, &label] {
-      if (auto found = m_windows.find(label); found != m_windows.end())
+      if (auto found = m_windows.find(label); found != m_windows.end()) {
+        // A window whose page ended comes forward with its page loading again, never blank.
+        revive_ended_page(found->second.view);
         focus_native_window(found->second.window);
+      }
     });
   }
 

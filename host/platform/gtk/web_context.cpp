@@ -2,13 +2,19 @@
 
 #include <libsoup/soup.h>
 
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "assets/asset_handler.h"
 #include "base/worker_pool.h"
 #include "config/asset_origin.h"
 #include "config/package_info.h"
+#include "config/web_memory_limit.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/page_guard.h"
 #include "policy/asset_access.h"
@@ -89,8 +95,31 @@ std::string scheme_name() {
   return std::string(kAssetScheme);
 }
 
+// The memory limit of every page's engine process (config/web_memory_limit.h).
+WebKitMemoryPressureSettings* memory_pressure_settings() {
+  const long pages = sysconf(_SC_PHYS_PAGES), page_size = sysconf(_SC_PAGESIZE);
+  const std::uint64_t physical =
+      pages > 0 && page_size > 0 ? std::uint64_t(pages) * std::uint64_t(page_size) : 0;
+  const char* chosen = g_getenv(std::string(kMemoryLimitVariable).c_str());
+  MemoryLimitChoice choice =
+      web_memory_limit(physical, chosen ? std::optional<std::string_view>(chosen) : std::nullopt);
+  if (!choice.warning.empty()) std::fprintf(stderr, "%s\n", choice.warning.c_str());
+  WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(settings, choice.limit.limit_mib);
+  // The engine checks each threshold against the others as it is set: the kill threshold
+  // first, so that the strict one always has room below it.
+  webkit_memory_pressure_settings_set_kill_threshold(settings, choice.limit.kill);
+  webkit_memory_pressure_settings_set_strict_threshold(settings, choice.limit.strict);
+  webkit_memory_pressure_settings_set_conservative_threshold(settings, choice.limit.conservative);
+  webkit_memory_pressure_settings_set_poll_interval(settings, choice.limit.poll_seconds);
+  return settings;
+}
+
 WebKitWebContext* make_context(WebKitWebsiteDataManager* data) {
-  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  static WebKitMemoryPressureSettings* memory = memory_pressure_settings();
+  auto* context =
+      WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                      "memory-pressure-settings", memory, nullptr));
   g_object_unref(data);
   std::string scheme = scheme_name();
   webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_asset_request, nullptr,
