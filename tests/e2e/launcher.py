@@ -30,6 +30,8 @@ class Launcher:
         self.home = home or tempfile.mkdtemp(prefix="vellmoor-home-")
         environment = private_environment(self.home, display)
         environment.update(env or {})
+        # A variable given as None is not set at all.
+        environment = {name: value for name, value in environment.items() if value is not None}
         self.environment = environment
         # A file, not a pipe: a launcher that writes much to stderr must never block on it.
         self.stderr_path = os.path.join(self.home, "stderr.txt")

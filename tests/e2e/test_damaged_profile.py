@@ -51,7 +51,7 @@ class DamagedProfile(HostCase):
         self.profile = os.path.join(home, "data", APP_ID)
         self.cache = os.path.join(home, "cache", APP_ID)
 
-    def run_launcher(self, in_game=None, in_main=None):
+    def run_launcher(self, in_game=None, in_main=None, env=None):
         """One run: the launcher page settles and `in_main` runs there; Play opens the game
         window and `in_game` runs there; the run ends as a player ends it. Gives what the last
         of them returned, and stderr."""
@@ -60,7 +60,7 @@ class DamagedProfile(HostCase):
         self.site.close()
         self.site = GameSite(PORT)
         self.addCleanup(self.site.close)
-        launcher = Launcher(self.x.name, home=self.home, executable=EXECUTABLE)
+        launcher = Launcher(self.x.name, home=self.home, env=env, executable=EXECUTABLE)
         self.addCleanup(launcher.stop)
         main = self.x.wait_for_window("Vellmoor Launcher")
         self.assertIn(self.main(SETTLED), ["Offline: showing saved news", "Vellmoor is online"])
@@ -85,24 +85,25 @@ class DamagedProfile(HostCase):
         with open(store, "wb") as file:
             file.write(GARBAGE)
 
-        cookies, err = self.run_launcher(KEEP_COOKIE)
+        cookies, first_err = self.run_launcher(KEEP_COOKIE)
         self.assertIn("kept=yes", cookies)
-        asides = [name for name in os.listdir(self.profile)
-                  if re.fullmatch(r"cookies\.sqlite\.damaged-\d{8}-\d{6}", name)]
-        self.assertEqual(len(asides), 1, os.listdir(self.profile))
-        aside = os.path.join(self.profile, asides[0])
-        with open(aside, "rb") as file:
-            self.assertEqual(file.read(), GARBAGE)
-        self.assertEqual(self.profile_lines(err),
-                         [f"profile: {store} could not be read; kept it as {aside} "
-                          "and started a new one"])
-
         # The next run has the cookie of the last one, and nothing more to mend.
         cookies, err = self.run_launcher(COOKIES)
         self.assertIn("kept=yes", cookies)
         self.assertEqual(self.profile_lines(err), [])
         with open(store, "rb") as file:
             self.assertEqual(file.read(16), SQLITE_HEADER)
+
+        # The damaged file is kept as it was, and the first run said where.
+        asides = [name for name in os.listdir(self.profile)
+                  if re.fullmatch(r"cookies\.sqlite\.damaged-\d{8}-\d{6}", name)]
+        self.assertEqual(len(asides), 1, os.listdir(self.profile))
+        aside = os.path.join(self.profile, asides[0])
+        with open(aside, "rb") as file:
+            self.assertEqual(file.read(), GARBAGE)
+        self.assertEqual(self.profile_lines(first_err),
+                         [f"profile: {store} could not be read; kept it as {aside} "
+                          "and started a new one"])
 
     def test_a_damaged_local_storage_file_is_kept_aside_and_preferences_are_kept_again(self):
         storage = os.path.join(self.profile, "localstorage")
@@ -111,11 +112,11 @@ class DamagedProfile(HostCase):
         with open(os.path.join(storage, "vellmoor_localhost_0.localstorage"), "wb") as file:
             file.write(SQLITE_HEADER + GARBAGE)
         _, err = self.run_launcher(in_main=CHOOSE_FULLSCREEN)
+        display, _ = self.run_launcher(in_main=DISPLAY)
+        self.assertEqual(display, "fullscreen")
         self.assertTrue(any(name.startswith("vellmoor_localhost_0.localstorage.damaged-")
                             for name in os.listdir(storage)), os.listdir(storage))
         self.assertEqual(len(self.profile_lines(err)), 1, err)
-        display, _ = self.run_launcher(in_main=DISPLAY)
-        self.assertEqual(display, "fullscreen")
 
     def assert_named_and_working(self, folder, loss):
         _, err = self.run_launcher(COOKIES)
@@ -144,6 +145,40 @@ class DamagedProfile(HostCase):
             os.chmod(self.profile, 0o555)
             self.addCleanup(os.chmod, self.profile, 0o755)
         self.assert_named_and_working(self.profile, "preferences and logins are not kept")
+
+    def test_garbage_in_every_profile_file_still_gives_a_working_launcher(self):
+        self.run_launcher(KEEP_COOKIE, in_main=CHOOSE_FULLSCREEN)
+        files = [os.path.join(folder, name) for folder, _, names in os.walk(self.profile)
+                 for name in names]
+        self.assertIn(os.path.join(self.profile, "cookies.sqlite"), files)
+        for path in files:
+            with open(path, "wb") as file:
+                file.write(GARBAGE)
+        _, err = self.run_launcher(COOKIES)
+        # Every SQLite store among them was kept aside, each named on its own line.
+        stores = [path for path in files
+                  if path.endswith((".sqlite", ".sqlite3", ".localstorage", ".db"))]
+        self.assertEqual(len(self.profile_lines(err)), len(stores), err)
+        for path in stores:
+            self.assertIn(f"profile: {path} could not be read; kept it as {path}.damaged-", err)
+
+    def test_a_home_without_folders_of_its_own(self):
+        data_file = os.path.join(tempfile.mkdtemp(prefix="vellmoor-home-"), "data")
+        open(data_file, "w").close()
+        for name, env, named in [
+            ("HOME unset", {"HOME": None}, None),
+            ("XDG_DATA_HOME naming a file", {"XDG_DATA_HOME": data_file},
+             os.path.join(data_file, APP_ID)),
+        ]:
+            with self.subTest(name):
+                self.use_home(tempfile.mkdtemp(prefix="vellmoor-home-"))
+                _, err = self.run_launcher(COOKIES, env=env)
+                lines = self.profile_lines(err)
+                if named:
+                    self.assertEqual(len(lines), 1, err)
+                    self.assertIn(f"cannot write to {named} (", lines[0])
+                else:
+                    self.assertEqual(lines, [], err)
 
     @unittest.skipUnless(os.getuid() == 0, "a full file system of its own needs a root mount")
     def test_a_full_profile_folder(self):

@@ -5,7 +5,8 @@ import json
 import os
 import unittest
 
-from host_case import HostCase
+from game_site import GameSite
+from host_case import PORT, HostCase
 from launcher import Launcher
 from waiting import wait_until
 
@@ -59,6 +60,46 @@ class SilentWebsite(HostCase):
         self.start()
         self.assertTrue(wait_until(lambda: self.main(STATUS) == "Vellmoor is online", timeout=60))
         self.assertEqual(self.main(SHOWN)["title"], "Harvest Fair")
+
+
+def deep(levels):
+    return ("[" * levels + "]" * levels).encode()
+
+
+# Documents that take the engine a while to receive, parse or render: each still settles in one
+# of the final states, and Play still opens the game window.
+HEAVY = {
+    # Fields the page does not know are read and ignored.
+    "50 MB": json.dumps({"featuredTitle": "Big", "padding": "x" * (50 * 1024 * 1024)}).encode(),
+    "200,000 deep": deep(200_000),
+    "10,000 updates": json.dumps({"updates": [{"title": f"Update {i}"} for i in range(10_000)]})
+                      .encode(),
+}
+
+
+@unittest.skipUnless(EXECUTABLE, "needs the launcher build with the remote-controlled page")
+class HeavyNews(HostCase):
+    def test_heavy_documents_settle_and_play_works(self):
+        for name, body in HEAVY.items():
+            with self.subTest(document=name):
+                self.site.close()
+                self.site = GameSite(PORT)
+                self.addCleanup(self.site.close)
+                self.site.files["/news.json"] = (body, "application/json")
+                launcher = Launcher(self.x.name, home=self.home, executable=EXECUTABLE)
+                try:
+                    main = self.x.wait_for_window("Vellmoor Launcher")
+                    settled = wait_until(
+                        lambda: self.main(STATUS) != "Checking connection\u2026",
+                        timeout=120, step=0.5)
+                    self.assertTrue(settled, "the status line still says it is checking")
+                    self.main("document.getElementById('play').click(); return null;")
+                    game = self.x.wait_for_window("Vellmoor", timeout=60)
+                    self.x.request_close(game)
+                    self.x.request_close(main)
+                    self.assertEqual(launcher.wait(timeout=60)[0], 0, launcher.stderr())
+                finally:
+                    launcher.stop()
 
 
 if __name__ == "__main__":
