@@ -24,8 +24,7 @@ TEST(WindowActivation, TheLauncherWindowFirstThenTheGameThenTheFirstOther) {
       {{"Main", "game"}, "game"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(window_to_bring_forward(c.open), c.forward)
-        << ::testing::PrintToString(c.open);
+    EXPECT_EQ(window_to_bring_forward(c.open), c.forward) << ::testing::PrintToString(c.open);
   }
 }
 
