@@ -7,12 +7,14 @@ cd "$(dirname "$0")/.."
 packages=(
   # build
   build-essential cmake pkg-config clang-format
-  libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # sanitizer and fuzzing toolchain (ICU: the label fuzz target checks against it)
   clang libclang-rt-14-dev libicu-dev
   # headless display, screenshots and window inspection for end-to-end tests
   xvfb xauth x11-utils python3-xlib xdotool
+  # a private session bus for the single-instance checks
+  dbus-daemon
   # a window manager for the fullscreen checks, which need _NET_WM_STATE kept by one
   openbox
   # a screen reader's view for the accessibility checks: a private session bus, the AT-SPI

@@ -63,19 +63,36 @@ document.addEventListener("click", (event) => {
 
 let online = false;
 
-// The website's live document, or the built-in copy when the website cannot be reached or
-// answers with an error status. A live answer that is not JSON is not a reason to fall back:
-// it fails the load.
+// A website that says nothing is as unreachable as one that refuses: the live request, body
+// included, gets this long before the page falls back to the built-in copy. Without a limit a
+// request that never ends would leave the status line checking for ever.
+const LIVE_NEWS_TIME_LIMIT_MS = 8000;
+
+// The website's live document, or the built-in copy when the website cannot be reached in
+// time or answers with an error status. A live answer that is not JSON is not a reason to
+// fall back: it fails the load.
 async function loadNews() {
-  let live = null;
+  const limit = new AbortController();
+  const timer = setTimeout(() => limit.abort(), LIVE_NEWS_TIME_LIMIT_MS);
   try {
-    live = await fetch(SITE + "news.json", { cache: "no-store" });
-  } catch {
-    live = null;
-  }
-  if (live?.ok) {
-    online = true;
-    return live.json();
+    let live = null;
+    try {
+      live = await fetch(SITE + "news.json", { cache: "no-store", signal: limit.signal });
+    } catch {
+      live = null;
+    }
+    if (live?.ok) {
+      try {
+        const news = await live.json();
+        online = true;
+        return news;
+      } catch (failure) {
+        // Only the time limit turns a started answer into an unreachable website.
+        if (!limit.signal.aborted) throw failure;
+      }
+    }
+  } finally {
+    clearTimeout(timer);
   }
   online = false;
   const builtIn = await fetch("news.json");

@@ -38,6 +38,11 @@ class GameSite:
         # path -> threading.Event: a request for the path gets no answer until the event is set
         # (or a minute has passed), so a test can see the page while it waits
         self.held = {}
+        # path -> seconds between bytes: the document of `files` sent one byte at a time
+        self.trickled = {}
+        # paths whose requests are read and never answered, the connection held open
+        self.silent = set()
+        self.closing = threading.Event()
         self.lock = threading.Lock()
         self.ids = itertools.count(1)
         site = self
@@ -64,6 +69,20 @@ class GameSite:
                 self.end_headers()
                 self.wfile.write(body)
 
+            def trickle(self, document, pause):
+                body, kind = document[0], document[1]
+                self.send_response(200)
+                self.send_header("Access-Control-Allow-Origin", "*")
+                self.send_header("Cache-Control", "no-store")
+                self.send_header("Content-Type", kind)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                for byte in body:
+                    self.wfile.write(bytes([byte]))
+                    self.wfile.flush()
+                    if site.closing.wait(pause):
+                        return
+
             def do_OPTIONS(self):
                 self.send(204)
 
@@ -78,6 +97,14 @@ class GameSite:
                     page = ("<!doctype html><html><head><meta charset='utf-8'><title>Game</title>"
                             f"</head><body><p>The game.</p><script>{script}</script></body></html>")
                     self.send(200, page.encode(), "text/html; charset=utf-8")
+                elif url.path in site.silent:
+                    with site.lock:
+                        site.served.append(url.path)
+                    site.closing.wait()
+                elif url.path in site.trickled:
+                    with site.lock:
+                        site.served.append(url.path)
+                    self.trickle(site.files[url.path], site.trickled[url.path])
                 elif url.path in site.files:
                     with site.lock:
                         site.served.append(url.path)
@@ -114,6 +141,7 @@ class GameSite:
             return self.jobs.setdefault(name, queue.Queue())
 
     def close(self):
+        self.closing.set()
         self.server.shutdown()
         self.server.server_close()
 

@@ -77,7 +77,8 @@ export function launchBrowser() {
 }
 
 // The website's answers for the news document. `cors` says whether the answer admits the
-// page's origin; "abort" is a network failure; "pending" never answers.
+// page's origin; "abort" is a network failure; "pending" never answers; `held` answers only
+// when the test calls release().
 export const NEWS = {
   live: (document) => ({ status: 200, body: JSON.stringify(document), cors: true }),
   status: (status) => ({ status, body: "<h1>error</h1>", contentType: "text/html", cors: true }),
@@ -87,6 +88,7 @@ export const NEWS = {
   noCors: (document) => ({ status: 200, body: JSON.stringify(document), cors: false }),
   abort: "abort",
   pending: "pending",
+  held: (answer) => ({ held: answer }),
 };
 
 // Stands in for the host's bridge. Runs in the page before its own scripts. Every call is
@@ -210,12 +212,16 @@ export async function openPage(browser, ui, options = {}) {
       if (url === SITE + "news.json") {
         if (news === "abort") return route.abort("internetdisconnected");
         if (news === "pending") return new Promise((resolve) => released.push(resolve)).then(() => route.abort());
-        return route.fulfill({
-          status: news.status,
-          contentType: news.contentType ?? "application/json",
-          headers: { "access-control-allow-origin": news.cors ? origin : SITE.slice(0, -1) },
-          body: news.body,
+        const answer = news.held ?? news;
+        if (news.held) await new Promise((resolve) => released.push(resolve));
+        const fulfilled = route.fulfill({
+          status: answer.status,
+          contentType: answer.contentType ?? "application/json",
+          headers: { "access-control-allow-origin": answer.cors ? origin : SITE.slice(0, -1) },
+          body: answer.body,
         });
+        // The page may have given up on a held request by now; its route went with it.
+        return news.held ? fulfilled.catch(() => {}) : fulfilled;
       }
       if (url.startsWith(GAME)) return route.fulfill({ contentType: "text/html", body: "<title>Vellmoor game</title>" });
       return route.fulfill({ contentType: "image/png", body: PIXEL });

@@ -148,6 +148,86 @@ describe("news feed", () => {
     });
   }
 
+  // A website that stays silent is unreachable: after 8 s the built-in copy, offline. The page
+  // starts with the clock stopped, so only runFor moves its time limit.
+  describe("time limit of the live request", () => {
+    const LIMIT = 8000;
+    const stopped = async (page) => {
+      await page.clock.install({ time: new Date("2026-07-01T09:00:00Z") });
+      await page.clock.pauseAt(new Date("2026-07-01T09:01:00Z"));
+    };
+    const status = (view) => view.page.textContent("#status-text");
+    const asked = (view) => view.page.waitForFunction(() => window.__fetches?.length === 1);
+
+    test("a website that never answers is offline once the limit has passed, not before", async () => {
+      const view = await harness.open({ news: NEWS.pending, beforeLoad: stopped, initScripts: [recordFetches] });
+      try {
+        await asked(view);
+        await view.page.clock.runFor(LIMIT - 100);
+        assert.equal(await status(view), "Checking connection…");
+        await view.page.clock.runFor(200);
+        await view.settled();
+        const shown = await snapshot(view.page);
+        assert.equal(shown.status, "Offline: showing saved news");
+        assert.equal(shown.dot, "dot off");
+        assert.equal(shown.title, (await builtInNews()).featuredTitle);
+        assert.deepEqual(await view.page.evaluate(() => window.__fetches), [
+          [SITE + "news.json", "no-store"],
+          ["news.json", "default"],
+        ]);
+        assert.deepEqual(view.errors, []);
+      } finally {
+        await view.close();
+      }
+    });
+
+    test("an answer just inside the limit is shown online, and the limit changes nothing after", async () => {
+      const view = await harness.open({ news: NEWS.held(NEWS.live(LIVE)), beforeLoad: stopped, initScripts: [recordFetches] });
+      try {
+        await asked(view);
+        await view.page.clock.runFor(LIMIT - 500);
+        view.release();
+        await view.settled();
+        await view.page.clock.runFor(LIMIT);
+        const shown = await snapshot(view.page);
+        assert.equal(shown.status, "Vellmoor is online");
+        assert.equal(shown.title, "Harvest Moon");
+        assert.deepEqual(await view.page.evaluate(() => window.__fetches), [[SITE + "news.json", "no-store"]]);
+      } finally {
+        await view.close();
+      }
+    });
+
+    test("an answer after the limit is too late: the built-in copy stays", async () => {
+      const view = await harness.open({ news: NEWS.held(NEWS.live(LIVE)), beforeLoad: stopped, initScripts: [recordFetches] });
+      try {
+        await asked(view);
+        await view.page.clock.runFor(LIMIT + 100);
+        await view.settled();
+        view.release();
+        await view.page.clock.runFor(LIMIT);
+        assert.equal(await status(view), "Offline: showing saved news");
+        assert.equal((await snapshot(view.page)).title, (await builtInNews()).featuredTitle);
+      } finally {
+        await view.close();
+      }
+    });
+
+    test("with the page's own timers, a silent website ends offline", async () => {
+      const view = await harness.open({ news: NEWS.pending });
+      try {
+        await view.page.waitForFunction(
+          () => document.getElementById("status-text").textContent !== "Checking connection…",
+          null,
+          { timeout: 60_000 },
+        );
+        assert.equal(await status(view), "Offline: showing saved news");
+      } finally {
+        await view.close();
+      }
+    });
+  });
+
   // A body that cannot be read is a failure of its own: no fall-back, the markup stays.
   for (const [name, options] of [
     ["a live answer that is not JSON", { news: NEWS.notJson }],

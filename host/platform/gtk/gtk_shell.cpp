@@ -30,6 +30,7 @@
 #include "platform/gtk/workarounds.h"
 #include "platform/shell.h"
 #include "policy/navigation_policy.h"
+#include "windows/window_activation.h"
 #include "windows/window_registry.h"
 #include "windows/window_url.h"
 
@@ -50,6 +51,12 @@ GdkPixbuf* decode_icon(const std::optional<std::string>& png) {
   }
   g_object_unref(loader);
   return icon;  // a missing or broken icon leaves the windows without one
+}
+
+// A second start is the player asking for the launcher: the window is shown again if it was
+// minimised, raised and given the focus.
+void bring_forward(GtkWindow* window) {
+  gtk_window_present(window);
 }
 
 // Answers go to the web view that asked, if it is still there when they come.
@@ -74,9 +81,11 @@ class GtkShell final : public Shell, public HostActions {
         m_bridge(context.run_key, m_registry, *this, pool, std::cerr) {
     workarounds::use_a_renderer_that_draws();
     init_web_contexts(*context.assets, pool);
-    m_app = gtk_application_new(std::string(package::kAppId).c_str(), G_APPLICATION_NON_UNIQUE);
+    // One launcher per session: a second start hands over to the running one on the session
+    // bus and ends (see register_once).
+    m_app = gtk_application_new(std::string(package::kAppId).c_str(), G_APPLICATION_DEFAULT_FLAGS);
     g_signal_connect(m_app, "activate", G_CALLBACK(+[](GApplication*, gpointer self) {
-                       static_cast<GtkShell*>(self)->on_ready();
+                       static_cast<GtkShell*>(self)->on_activate();
                      }),
                      this);
   }
@@ -92,7 +101,16 @@ class GtkShell final : public Shell, public HostActions {
             return G_SOURCE_CONTINUE;
           },
           this);
+    if (Status registered = register_once(); !registered) {
+      std::fprintf(stderr, "Failed to setup app: %s\n", registered.error().c_str());
+      return 101;
+    }
+    // Read now: once run has handed over, the application is no longer registered.
+    const bool remote = g_application_get_is_remote(G_APPLICATION(m_app));
     g_application_run(G_APPLICATION(m_app), 0, nullptr);
+    if (remote)
+      std::fprintf(stderr, "%s is already running: its window was brought forward\n",
+                   std::string(package::kProductName).c_str());
     return m_status;
   }
 
@@ -106,6 +124,33 @@ class GtkShell final : public Shell, public HostActions {
     GtkWindow* window;
     WebKitWebView* view;
   };
+
+  // Without a session bus GLib starts the application on its own. A bus that refuses the name
+  // (or a running launcher that does not answer) is no reason to fail: start on its own too.
+  Status register_once() {
+    GError* error = nullptr;
+    if (g_application_register(G_APPLICATION(m_app), nullptr, &error)) return ok_status();
+    std::fprintf(stderr, "could not hand over to a running launcher (%s); starting anyway\n",
+                 error ? error->message : "no reason given");
+    g_clear_error(&error);
+    g_application_set_flags(G_APPLICATION(m_app), G_APPLICATION_NON_UNIQUE);
+    if (g_application_register(G_APPLICATION(m_app), nullptr, &error)) return ok_status();
+    std::string reason = error ? error->message : "the application could not be registered";
+    g_clear_error(&error);
+    return Error{reason};
+  }
+
+  // The first activation starts the launcher; each later one comes from a second start.
+  void on_activate() {
+    if (!m_started) {
+      m_started = true;
+      on_ready();
+      return;
+    }
+    std::vector<std::string> open;
+    for (const auto& [label, native] : m_windows) open.push_back(label);
+    if (auto label = window_to_bring_forward(open)) bring_forward(m_windows.at(*label).window);
+  }
 
   void on_ready() {
     // Until the last window is destroyed the application stays, whatever GTK thinks of it.
@@ -269,6 +314,7 @@ class GtkShell final : public Shell, public HostActions {
   Bridge m_bridge;
   std::map<std::string, NativeWindow> m_windows;
   bool m_runtime_checked = false;
+  bool m_started = false;
   int m_status = 0;
 };
 

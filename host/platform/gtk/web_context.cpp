@@ -17,6 +17,7 @@
 #include "config/web_memory_limit.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/page_guard.h"
+#include "platform/gtk/profile_check.h"
 #include "policy/asset_access.h"
 
 namespace vellmoor::gtk {
@@ -133,6 +134,8 @@ WebKitWebContext* make_context(WebKitWebsiteDataManager* data) {
 }
 
 WebKitWebContext* persistent_context(const std::string& data_dir, const std::string& cache_dir) {
+  // Before the engine opens anything in it: what it could not read is moved aside.
+  check_profile(data_dir, cache_dir);
   auto* data = webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
                                                "base-cache-directory", cache_dir.c_str(), nullptr);
   WebKitWebContext* context = make_context(data);
