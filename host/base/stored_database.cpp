@@ -9,6 +9,11 @@ bool header_rules_out_sqlite(const StoredDatabaseReading& reading) {
   return reading.header != kSqliteHeader;
 }
 
+bool wants_sqlite_check(const StoredDatabaseReading& reading) {
+  return reading.exists && reading.size > 0 && reading.size <= kSqliteCheckMaxBytes &&
+         !header_rules_out_sqlite(reading);
+}
+
 bool is_damaged(const StoredDatabaseReading& reading) {
   if (!reading.exists || reading.size == 0) return false;
   return header_rules_out_sqlite(reading) || reading.verdict == SqliteVerdict::Damaged;

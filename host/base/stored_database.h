@@ -31,6 +31,15 @@ inline constexpr std::string_view kSqliteHeader{"SQLite format 3\0", 16};
 // An empty file is an empty database to SQLite.
 bool header_rules_out_sqlite(const StoredDatabaseReading& reading);
 
+// SQLite's own check reads the whole file, which start-up should not wait for on a large store
+// (a game's IndexedDB can hold hundreds of megabytes). Up to this size a store is also checked
+// by SQLite; a larger one only by its header.
+inline constexpr std::uintmax_t kSqliteCheckMaxBytes = 16 * 1024 * 1024;
+
+// True when SQLite should be asked about a file: its header leaves it possible that it is a
+// database, it is not empty, and it is no larger than kSqliteCheckMaxBytes.
+bool wants_sqlite_check(const StoredDatabaseReading& reading);
+
 // Damaged: a file that is there, is not empty, and either does not begin as a database does or
 // was judged damaged by SQLite. A file SQLite could not judge is left as it is.
 bool is_damaged(const StoredDatabaseReading& reading);

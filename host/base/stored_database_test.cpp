@@ -45,6 +45,25 @@ TEST(StoredDatabase, DamagedOnlyWhenThereNotEmptyAndNotReadableAsADatabase) {
   }
 }
 
+// SQLite reads the whole file to check it, so a large store is judged by its header alone and
+// start-up never waits on a game's large IndexedDB.
+TEST(StoredDatabase, SqliteIsAskedOnlyAboutPossibleDatabasesUpToTheSizeLimit) {
+  struct Case {
+    const char* name;
+    StoredDatabaseReading reading;
+    bool asked;
+  };
+  const Case cases[] = {
+      {"missing", {false, 0, "", SqliteVerdict::NotRun}, false},
+      {"empty", {true, 0, "", SqliteVerdict::NotRun}, false},
+      {"a database", {true, 4096, kHeader, SqliteVerdict::NotRun}, true},
+      {"at the limit", {true, kSqliteCheckMaxBytes, kHeader, SqliteVerdict::NotRun}, true},
+      {"over the limit", {true, kSqliteCheckMaxBytes + 1, kHeader, SqliteVerdict::NotRun}, false},
+      {"garbage", {true, 4096, "this is not sqli", SqliteVerdict::NotRun}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wants_sqlite_check(c.reading), c.asked) << c.name;
+}
+
 TEST(StoredDatabase, AsideNamesKeepTheOriginalNameAndNeverRepeat) {
   struct Case {
     const char* file;

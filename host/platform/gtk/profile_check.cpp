@@ -77,8 +77,7 @@ StoredDatabaseReading read_store(const fs::path& path) {
     reading.exists = false;  // not readable by this user: leave it to the engine
     return reading;
   }
-  if (!header_rules_out_sqlite(reading) && reading.size > 0)
-    reading.verdict = sqlite_verdict(path.string());
+  if (wants_sqlite_check(reading)) reading.verdict = sqlite_verdict(path.string());
   return reading;
 }
 
