@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "bridge/command_args.h"
+#include "config/package_info.h"
+#include "config/window_config.h"
 #include "policy/external_url.h"
 #include "windows/window_label.h"
 #include "windows/window_url.h"
-#include "config/package_info.h"
-#include "config/window_config.h"
 
 namespace vellmoor {
 

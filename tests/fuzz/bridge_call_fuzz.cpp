@@ -24,13 +24,13 @@
 #include "base/json_strict.h"
 #include "base/worker_pool.h"
 #include "bridge/bridge.h"
-#include "policy/external_url.h"
 #include "bridge/grant_list.h"
+#include "config/window_config.h"
+#include "fuzz_check.h"
+#include "policy/external_url.h"
 #include "policy/page_origin.h"
 #include "windows/window_label.h"
 #include "windows/window_url.h"
-#include "config/window_config.h"
-#include "fuzz_check.h"
 
 namespace vellmoor {
 namespace {

@@ -16,10 +16,10 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include "fuzz_check.h"
 #include "policy/external_url.h"
 #include "policy/glob.h"
 #include "policy/url_scope.h"
-#include "fuzz_check.h"
 
 namespace vellmoor {
 namespace {

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "policy/glob.h"
 #include "windows/window_label.h"
-#include "fuzz_check.h"
 
 namespace {
 

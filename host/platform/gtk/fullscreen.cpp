@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "windows/fullscreen_state.h"
 #include "bridge/page_scripts.h"
 #include "platform/gtk/workarounds.h"
+#include "windows/fullscreen_state.h"
 
 namespace vellmoor::gtk {
 
