@@ -1,11 +1,12 @@
-"""A private accessibility bus, as a desktop session has one for its screen reader: a session
-bus of its own, and the AT-SPI bus launcher on it, both started and stopped by their pids."""
+"""A private accessibility bus, as a desktop session has one for its screen reader: a private
+session bus (session_bus.py), and the AT-SPI bus launcher on it, both stopped by their pids."""
 import os
 import shutil
 import subprocess
 import tempfile
 
 from gi.repository import Gio, GLib
+from session_bus import SessionBus
 from waiting import wait_until
 
 
@@ -27,13 +28,8 @@ class AccessibilityBus:
         self.home = tempfile.mkdtemp(prefix="vellmoor-a11y-bus-")
         environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.home,
                        "XDG_RUNTIME_DIR": self.home}
-        self.session_bus = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=environment,
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        self.session = self.session_bus.stdout.readline().decode().strip()
-        if not self.session:
-            self.session_bus.kill()
-            raise RuntimeError("the session bus did not start")
+        self.session_bus = SessionBus()
+        self.session = self.session_bus.address
         environment["DBUS_SESSION_BUS_ADDRESS"] = self.session
         # No display: the address is found on the session bus, never on a root window.
         self.launcher = subprocess.Popen(
@@ -59,8 +55,8 @@ class AccessibilityBus:
 
     def close(self):
         # The bus launcher ends its own bus and the registry with it.
-        for process in (self.launcher, self.session_bus):
-            if process.poll() is None:
-                process.terminate()
-                process.wait(10)
+        if self.launcher.poll() is None:
+            self.launcher.terminate()
+            self.launcher.wait(10)
+        self.session_bus.close()
         shutil.rmtree(self.home, ignore_errors=True)
