@@ -85,7 +85,8 @@ def install_url_recorder(home):
     open(opened, "w").close()
     recorder = os.path.join(home, "record-url")
     with open(recorder, "w") as file:
-        file.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> {opened}\n')
+        # Launches may overlap: each takes a lock, so that one address is one whole line.
+        file.write(f'#!/bin/sh\nexec 9>>{opened}.lock\nflock 9\nprintf "%s\\n" "$1" >> {opened}\n')
     os.chmod(recorder, 0o755)
     applications = os.path.join(home, "data", "applications")
     os.makedirs(applications, exist_ok=True)

@@ -76,7 +76,10 @@ class HostileCalls(RemoteControlCase):
         wait_until(lambda: len(self.recorded()) >= len(expected))
         # The browser is started once per address; give a stray launch time to show up.
         time.sleep(1)
-        self.assertEqual(self.recorded(), expected)
+        # Each call returns once its browser has started, so two browsers may write in either
+        # order; each address must be there once, byte for byte.
+        self.assertEqual(sorted(self.recorded().splitlines(keepends=True)),
+                         sorted(expected.splitlines(keepends=True)))
 
     def test_window_sizes_and_positions_no_window_can_take_are_refused_without_a_gtk_warning(self):
         cases = [
