@@ -18,8 +18,11 @@ struct WebMemoryLimit {
   std::uint32_t limit_mib = 0;
   double conservative = 0.5;  // fractions of the limit where the engine starts releasing memory
   double strict = 0.75;
-  double kill = 1.0;          // where it stops the page
-  double poll_seconds = 2.0;  // how often the engine measures the page's memory
+  double kill = 1.0;  // where it stops the page
+  // How often the engine measures the page's memory: its own default. Every measurement costs
+  // the idle page some milliseconds; every 2 s made an idle launcher use five times the CPU of
+  // a bare web view, for a page that seldom grows faster than this can catch.
+  double poll_seconds = 30.0;
   bool operator==(const WebMemoryLimit&) const = default;
 };
 
