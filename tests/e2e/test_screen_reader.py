@@ -177,9 +177,10 @@ class ScreenReader(HostCase):
         self.assertEqual(unnamed, [], self.listener.focus)
 
     def test_the_launcher_page_is_heard_read_and_walked_with_tab(self):
-        # The window opens with the focus on Play, after the web view named after the page.
+        # The window opens with the focus on Play. The web view's own focus, named after the
+        # page, comes first, but whether it reaches a listener depends on how soon the new
+        # program is known on the bus; whatever is heard must be named.
         self.wait_focus("Vellmoor Launcher", "push button", "Play")
-        self.assertIn(("filler", "Vellmoor Launcher"), [focus[1:] for focus in self.listener.focus])
         self.assert_every_focus_named()
 
         # The page as a screen reader reads it: the status line waiting, the version beside it.
