@@ -28,6 +28,9 @@ packages=(
   devscripts
   # fonts and icon themes WebKitGTK expects at run time
   fonts-dejavu-core fonts-noto-color-emoji adwaita-icon-theme
+  # the Windows build: the mingw-w64 cross compiler with posix threads, its resource compiler,
+  # and Wine to run its tests; GoogleTest's sources (googletest) come with libgtest-dev
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest
 )
 
 missing=()
@@ -51,4 +54,36 @@ if [ -f tests/page/package.json ] && ! (cd tests/page && node -e '
   for (const name of Object.keys(require("./package.json").devDependencies)) require.resolve(name + "/package.json");
 ' 2>/dev/null); then
   (cd tests/page && npm ci --no-audit --no-fund)
+fi
+
+# The Windows build's own dependencies, outside the work tree: the WebView2 SDK from NuGet
+# (pinned in tools/webview2/webview2-sdk.csproj) and the Brotli sources from Debian, which the
+# build compiles for Windows. CMake looks for them in this folder (VELLMOOR_WINDOWS_DEPS).
+deps="${VELLMOOR_WINDOWS_DEPS:-$HOME/.cache/vellmoor-launcher}"
+mkdir -p "$deps"
+sdk_version="$(sed -n 's/.*Include="Microsoft.Web.WebView2" Version="\[\([^]]*\)\]".*/\1/p' tools/webview2/webview2-sdk.csproj)"
+if [ ! -f "$deps/nuget/microsoft.web.webview2/$sdk_version/build/native/include/WebView2.h" ]; then
+  if ! command -v dotnet >/dev/null 2>&1; then
+    echo "setup: the .NET SDK's dotnet is needed to fetch the WebView2 SDK from NuGet" >&2
+    exit 1
+  fi
+  DOTNET_CLI_TELEMETRY_OPTOUT=1 DOTNET_NOLOGO=1 dotnet restore tools/webview2/webview2-sdk.csproj \
+    -p:RestorePackagesPath="$deps/nuget" -p:BaseIntermediateOutputPath="$deps/obj/" --verbosity quiet
+fi
+
+# Debian's own Brotli sources, through a source list of this setup's own (the system's lists are
+# left as they are): the same mirrors as the system's binary packages, as deb-src.
+if [ ! -f "$deps/brotli/CMakeLists.txt" ]; then
+  apt_dir="$deps/apt"
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/download"
+  # The security archive serves no sources here: the main archive's stanzas only.
+  awk -v RS= -v ORS='\n\n' '!/security/' /etc/apt/sources.list.d/debian.sources |
+    sed 's/^Types: *deb$/Types: deb-src/' >"$apt_dir/debian-src.sources"
+  apt_options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir"
+    -o Dir::State::Lists="$apt_dir/lists" -o APT::Sandbox::User=root)
+  apt-get "${apt_options[@]}" update -qq
+  (cd "$apt_dir/download" && apt-get "${apt_options[@]}" source --download-only -qq brotli)
+  rm -rf "$deps/brotli.new" && mkdir -p "$deps/brotli.new"
+  tar -xf "$(ls "$apt_dir"/download/brotli_*.orig.tar.* | head -n1)" -C "$deps/brotli.new" --strip-components=1
+  rm -rf "$deps/brotli" && mv "$deps/brotli.new" "$deps/brotli"
 fi

@@ -1,11 +1,9 @@
 // The launcher's process: the start sequence, then the event loop until the last window closes.
-#include <pthread.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "assets/packed_assets.h"
+#include "base/large_stack_thread.h"
 #include "base/run_key.h"
 #include "base/worker_pool.h"
 #include "config/app_context.h"
@@ -28,26 +26,17 @@ struct ContextBuild {
   bool built = false;
 };
 
-void* build_context(void* data) {
-  auto* build = static_cast<ContextBuild*>(data);
-  build->context.windows = {main_window_config()};
-  build->context.assets = &packed_assets();
-  build->context.icon_png = lookup_asset(packed_assets(), "/img/mark.png");
-  build->built = true;
-  return nullptr;
+void build_context(ContextBuild& build) {
+  build.context.windows = {main_window_config()};
+  build.context.assets = &packed_assets();
+  build.context.icon_png = lookup_asset(packed_assets(), "/img/mark.png");
+  build.built = true;
 }
 
 // The context is built on a thread of its own with a generous stack; the main thread waits.
 void build_context_on_large_stack(ContextBuild& build) {
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, kContextStack);
-  pthread_t thread;
-  int error = pthread_create(&thread, &attributes, build_context, &build);
-  pthread_attr_destroy(&attributes);
-  if (error != 0)
-    fail(std::string("unable to create thread with 8MiB stack: ") + std::strerror(error));
-  pthread_join(thread, nullptr);
+  Status ran = run_on_large_stack(kContextStack, [&build] { build_context(build); });
+  if (!ran) fail("unable to create thread with 8MiB stack: " + ran.error());
   if (!build.built) fail("failed to build the application context during its creation");
 }
 

@@ -1,10 +1,18 @@
 #include "base/run_key.h"
 
+#ifdef _WIN32
+#include <windows.h>
+// windows.h first: bcrypt.h needs its types.
+#include <bcrypt.h>
+#else
 #include <sys/random.h>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
+#endif
+
+#include <array>
+#include <cstdio>
 
 namespace vellmoor {
 
@@ -29,6 +37,44 @@ std::string z85_encode(std::span<const std::uint8_t> bytes) {
   return text;
 }
 
+#ifdef _WIN32
+
+namespace {
+
+using ProcessPrngFn = BOOL(WINAPI*)(PBYTE, SIZE_T);
+
+// The system's preferred generator, which Windows 10 and later export from
+// bcryptprimitives.dll. Looked up at run time: older systems (and Wine) lack it, and there the
+// same generator is reached through BCryptGenRandom.
+ProcessPrngFn process_prng() {
+  HMODULE module = LoadLibraryExW(L"bcryptprimitives.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (!module) return nullptr;
+  return reinterpret_cast<ProcessPrngFn>(
+      reinterpret_cast<void*>(GetProcAddress(module, "ProcessPrng")));
+}
+
+}  // namespace
+
+Result<std::string> make_run_key() {
+  std::array<std::uint8_t, 16> bytes{};
+  if (ProcessPrngFn prng = process_prng()) {
+    if (!prng(bytes.data(), bytes.size()))
+      return Error{"cannot read the system's random source: ProcessPrng failed"};
+    return z85_encode(bytes);
+  }
+  const NTSTATUS status = BCryptGenRandom(nullptr, bytes.data(), static_cast<ULONG>(bytes.size()),
+                                          BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+  if (status < 0) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08lx", static_cast<unsigned long>(status));
+    return Error{
+        std::string("cannot read the system's random source: BCryptGenRandom failed with ") + code};
+  }
+  return z85_encode(bytes);
+}
+
+#else
+
 Result<std::string> make_run_key() {
   std::array<std::uint8_t, 16> bytes{};
   std::size_t filled = 0;
@@ -42,5 +88,7 @@ Result<std::string> make_run_key() {
   }
   return z85_encode(bytes);
 }
+
+#endif
 
 }  // namespace vellmoor

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <future>
-#include <latch>
+#include <mutex>
 #include <set>
 
 namespace vellmoor {
@@ -17,17 +18,22 @@ TEST(WorkerPool, HasOneThreadPerLogicalProcessorByDefault) {
 
 TEST(WorkerPool, RunsTasksInParallelOnSeparateThreads) {
   WorkerPool pool(3);
-  // Each task waits for all three: this only finishes if three run at once.
-  std::latch all_running(3);
+  // Each task waits for all three: this only finishes if three run at once. A mutex and a
+  // condition rather than std::latch, whose waiting in mingw-w64's libstdc++ 12 can miss its
+  // wake-up and hang.
   std::mutex mutex;
+  std::condition_variable arrived;
+  int running = 0;
   std::set<std::thread::id> ids;
   std::vector<std::future<void>> done;
   for (int i = 0; i < 3; ++i) {
     auto promise = std::make_shared<std::promise<void>>();
     done.push_back(promise->get_future());
     pool.post([&, promise] {
-      all_running.arrive_and_wait();
-      std::lock_guard lock(mutex);
+      std::unique_lock lock(mutex);
+      ++running;
+      arrived.notify_all();
+      arrived.wait(lock, [&] { return running == 3; });
       ids.insert(std::this_thread::get_id());
       promise->set_value();
     });

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bridge/bridge.h"
+#include "config/asset_origin.h"
 
 namespace vellmoor::testing {
 
@@ -116,7 +117,7 @@ inline std::string call_text(std::string_view command, const nlohmann::json& arg
       .dump();
 }
 
-inline const Caller kMainPage{"main", "main", "vellmoor://localhost/index.html"};
+inline const Caller kMainPage{"main", "main", VELLMOOR_ASSET_ORIGIN "/index.html"};
 inline const Caller kGamePage{"game", "game", "https://vellmoor.example/play"};
 
 }  // namespace vellmoor::testing

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "config/asset_origin.h"
 #include "policy/page_origin.h"
 
 namespace vellmoor {
@@ -81,17 +82,23 @@ TEST(PageOrigin, OnlyTheAssetOriginAndServedSchemeHostsAreLocal) {
     PageOrigin origin;
   };
   const Case cases[] = {
-      {"vellmoor://localhost/index.html", PageOrigin::Local},
-      {"vellmoor://localhost", PageOrigin::Local},
-      {"vellmoor://localhost/?q#f", PageOrigin::Local},
+      {VELLMOOR_ASSET_ORIGIN "/index.html", PageOrigin::Local},
+      {VELLMOOR_ASSET_ORIGIN, PageOrigin::Local},
+      {VELLMOOR_ASSET_ORIGIN "/?q#f", PageOrigin::Local},
+#ifdef _WIN32
+      {"HTTP://Vellmoor.LocalHost/index.html", PageOrigin::Local},
+#else
       {"VELLMOOR://LocalHost/index.html", PageOrigin::Local},
+#endif
+#ifndef _WIN32
       {"vellmoor://vellmoor.localhost/index.html", PageOrigin::Local},
+#endif
       {"https://vellmoor.example/play", PageOrigin::Remote},
       {"http://localhost/index.html", PageOrigin::Remote},
       {"https://vellmoor.localhost/", PageOrigin::Remote},
       {"vellmoor://other.localhost/", PageOrigin::Remote},
-      {"vellmoor://localhost.evil.example/", PageOrigin::Remote},
-      {"vellmoor://localhost:8080/", PageOrigin::Remote},
+      {VELLMOOR_ASSET_ORIGIN ".evil.example/", PageOrigin::Remote},
+      {VELLMOOR_ASSET_ORIGIN ":8080/", PageOrigin::Remote},
       {"vellmoor://localhost@evil.example/", PageOrigin::Remote},
       {"vellmoor://evil.example\\@localhost/", PageOrigin::Remote},
       {"vellmoor:localhost/index.html", PageOrigin::Remote},

@@ -57,12 +57,14 @@ std::string bridge_script(std::string_view run_key, std::string_view window_labe
                     }});
 }
 
-std::string relay_script() {
-  return fill_in<2>(embedded::kRelayScriptTemplate,
-                    {{
-                        {"@HANDLER_NAME@", js_string(kBridgeHandlerName)},
-                        {"@MAX_CALL_LENGTH@", std::to_string(kMaxCallLength)},
-                    }});
+std::string relay_script(RelayChannel channel) {
+  return fill_in<2>(
+      embedded::kRelayScriptTemplate,
+      {{
+          {"@HANDLER_NAME@",
+           channel == RelayChannel::WebView2 ? std::string("null") : js_string(kBridgeHandlerName)},
+          {"@MAX_CALL_LENGTH@", std::to_string(kMaxCallLength)},
+      }});
 }
 
 std::string_view link_interception_script() {

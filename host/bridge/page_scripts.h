@@ -38,8 +38,13 @@ inline constexpr std::string_view kAnswerFunctionName = "__vellmoorAnswer";
 // The bridge for a page of the window `window_label`, carrying the run key.
 std::string bridge_script(std::string_view run_key, std::string_view window_label);
 
+// How the relay reaches the host: WebKit's script message handler kBridgeHandlerName, in the
+// host's script world, or WebView2's window.chrome.webview, in the page's world (where the host
+// judges a call by the sender the engine names, read_web_message in relayed_message.h).
+enum class RelayChannel { WebKitMessageHandler, WebView2 };
+
 // The relay, for the host's script world.
-std::string relay_script();
+std::string relay_script(RelayChannel channel = RelayChannel::WebKitMessageHandler);
 
 std::string_view link_interception_script();
 

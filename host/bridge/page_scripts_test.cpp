@@ -33,6 +33,8 @@ TEST(PageScripts, TheBuildEmbedsTheScriptsByteForByte) {
   EXPECT_EQ(relay.substr(0, relay_call), relay_source.substr(0, relay_call));
   EXPECT_EQ(relay.substr(relay_call), R"(})("vellmoorBridge", 65536);)"
                                       "\n");
+  // WebView2's channel is named by no handler at all.
+  EXPECT_EQ(relay_script(RelayChannel::WebView2).substr(relay_call), "})(null, 65536);\n");
 }
 
 TEST(PageScripts, InsertedTextStaysInsideItsStringLiteral) {

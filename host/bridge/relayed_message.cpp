@@ -46,4 +46,22 @@ Result<RelayedCall> read_relayed_message(std::string_view posted) {
   return Error{"bridge: dropped a message that did not come from the relay"};
 }
 
+Result<RelayedCall> read_web_message(std::string_view posted, std::string_view source_url) {
+  auto relayed = read_relayed_message(posted);
+  if (relayed) {
+    relayed->sender_url = source_url;
+    return relayed;
+  }
+  // A call too long to post is named with the sender the engine gave, too.
+  constexpr std::string_view kOversize = "oversize\n";
+  if (posted.size() <= kMaxRelayedBytes && posted.starts_with(kOversize) &&
+      source_url.find('\n') == std::string_view::npos) {
+    const std::string_view rest = posted.substr(kOversize.size());
+    if (const auto end = rest.find('\n'); end != std::string_view::npos)
+      return read_relayed_message(std::string(kOversize) + std::string(source_url) +
+                                  std::string(rest.substr(end)));
+  }
+  return relayed;
+}
+
 }  // namespace vellmoor

@@ -28,4 +28,9 @@ struct RelayedCall {
 // over kMaxRelayedBytes is refused before any of it is read.
 Result<RelayedCall> read_relayed_message(std::string_view posted);
 
+// The same reading for an engine whose relay runs in the page's own world (WebView2), where a page
+// script can post too: the sender is the URL the engine names for the document that posted
+// (`source_url`), never the one written in the message.
+Result<RelayedCall> read_web_message(std::string_view posted, std::string_view source_url);
+
 }  // namespace vellmoor

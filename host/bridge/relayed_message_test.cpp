@@ -59,5 +59,41 @@ TEST(RelayedMessage, TheHostsOwnLimitHoldsWhateverTheTextClaims) {
                               " bytes, over the limit of " + std::to_string(kMaxRelayedBytes));
 }
 
+// Where the relay shares the page's world, any page script can post: the engine's word on the
+// sender is all that counts.
+TEST(WebMessage, TheSenderIsTheOneTheEngineNamesNeverTheOneWritten) {
+  struct Case {
+    std::string posted;
+    std::string_view source;
+    std::string_view sender;  // empty: dropped
+    const char* error;
+  } cases[] = {
+      {"call\nhttp://vellmoor.localhost/index.html\n{\"cmd\":1}", "https://game.example/play",
+       "https://game.example/play", nullptr},
+      {"call\n\n{}", "http://vellmoor.localhost/index.html", "http://vellmoor.localhost/index.html",
+       nullptr},
+      {"oversize\nhttp://vellmoor.localhost/\n70000",
+       "https://game.example/play",
+       {},
+       "bridge: dropped a call of 70000 characters from https://game.example/play, over the "
+       "limit of 65536"},
+      {"{\"command\":\"app_version\"}",
+       "http://vellmoor.localhost/",
+       {},
+       "bridge: dropped a message that did not come from the relay"},
+  };
+  for (const auto& c : cases) {
+    auto read = read_web_message(c.posted, c.source);
+    if (c.error) {
+      ASSERT_FALSE(read) << c.posted;
+      EXPECT_EQ(read.error(), c.error);
+      continue;
+    }
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->sender_url, c.sender);
+    EXPECT_EQ(read->call_text, c.posted.substr(c.posted.rfind('\n') + 1));
+  }
+}
+
 }  // namespace
 }  // namespace vellmoor

@@ -6,6 +6,7 @@
 
 #include "bridge/bridge.h"
 #include "bridge/bridge_test_support.h"
+#include "config/asset_origin.h"
 #include "windows/window_registry.h"
 
 namespace vellmoor {
@@ -63,7 +64,7 @@ TEST_F(WindowCreate, RegistersTheLabelAndHandsTheRecordAndResolvedUrlToThePlatfo
   EXPECT_TRUE(created[0].config.center);
 
   ASSERT_TRUE(create({{"label", "help"}, {"url", "help.html"}}).ok);
-  EXPECT_EQ(host.created().at(1).url, "vellmoor://localhost/help.html");
+  EXPECT_EQ(host.created().at(1).url, VELLMOOR_ASSET_ORIGIN "/help.html");
 }
 
 TEST_F(WindowCreate, ChecksOptionsThenLabelThenUrlThenWhetherTheLabelIsFree) {

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "assets/packed_assets.h"
+#include "config/asset_origin.h"
 
 namespace vellmoor {
 namespace {
 
-constexpr std::string_view kOrigin = "vellmoor://localhost";
+constexpr std::string_view kOrigin = VELLMOOR_ASSET_ORIGIN;
 
 TEST(AssetAccess, OnlyTheLauncherWindowsOwnPageReadsTheLaunchersFiles) {
   struct Case {
@@ -15,19 +16,25 @@ TEST(AssetAccess, OnlyTheLauncherWindowsOwnPageReadsTheLaunchersFiles) {
     const char* document;
     bool served;
   } cases[] = {
-      {WindowKind::Main, "vellmoor://localhost/index.html", true},
-      {WindowKind::Main, "vellmoor://localhost/", true},
+      {WindowKind::Main, VELLMOOR_ASSET_ORIGIN "/index.html", true},
+      {WindowKind::Main, VELLMOOR_ASSET_ORIGIN "/", true},
+#ifdef _WIN32
+      {WindowKind::Main, "HTTP://VELLMOOR.LOCALHOST/about.html#x", true},
+#else
       {WindowKind::Main, "VELLMOOR://LOCALHOST/about.html#x", true},
+#endif
+#ifndef _WIN32
       {WindowKind::Main, "vellmoor://vellmoor.localhost/index.html", true},
+#endif
       // Another document in the launcher window (it is never let in; if it were).
       {WindowKind::Main, "https://vellmoor.example/play", false},
-      {WindowKind::Main, "vellmoor://localhost.evil.test/", false},
+      {WindowKind::Main, VELLMOOR_ASSET_ORIGIN ".evil.test/", false},
       {WindowKind::Main, "about:blank", false},
       {WindowKind::Main, "", false},
       // Any page of any other window, the launcher's own page included.
       {WindowKind::Game, "https://vellmoor.example/play", false},
-      {WindowKind::Game, "vellmoor://localhost/index.html", false},
-      {WindowKind::Other, "vellmoor://localhost/index.html", false},
+      {WindowKind::Game, VELLMOOR_ASSET_ORIGIN "/index.html", false},
+      {WindowKind::Other, VELLMOOR_ASSET_ORIGIN "/index.html", false},
       {WindowKind::Other, "about:blank", false},
   };
   for (const auto& c : cases) {
@@ -35,7 +42,7 @@ TEST(AssetAccess, OnlyTheLauncherWindowsOwnPageReadsTheLaunchersFiles) {
     EXPECT_EQ(may_read_assets(requester), c.served)
         << c.document << " window " << static_cast<int>(c.window);
     const AssetResponse response = answer_asset_request(
-        packed_assets(), "vellmoor://localhost/news.json", requester, kOrigin, kOrigin);
+        packed_assets(), VELLMOOR_ASSET_ORIGIN "/news.json", requester, kOrigin, kOrigin);
     if (c.served) {
       EXPECT_EQ(response.status, 200) << c.document;
       EXPECT_EQ(response.body, lookup_asset(packed_assets(), "/news.json").value_or(""));

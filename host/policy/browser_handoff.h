@@ -6,7 +6,7 @@
 
 namespace vellmoor {
 
-// An http:// or https:// address that open_external would launch.
+// An http:// or https:// address that open_external would launch, other than the launcher's own.
 bool opens_in_browser(std::string_view url);
 
 }  // namespace vellmoor

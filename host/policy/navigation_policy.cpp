@@ -19,13 +19,8 @@ NavigationVerdict launcher_window(const NavigationRequest& request) {
   return NavigationVerdict::Refuse;
 }
 
-// Any host of the asset scheme, not only the asset origin: the scheme is the launcher's alone.
-bool of_asset_scheme(std::string_view url) {
-  return url_scheme(url) == std::string(kAssetScheme);
-}
-
 NavigationVerdict web_page_window(const NavigationRequest& request) {
-  if (of_asset_scheme(request.url)) return NavigationVerdict::Drop;
+  if (names_the_launcher(request.url)) return NavigationVerdict::Drop;
   if (request.cause == NavigationCause::LinkToNewWindow)
     return decide_new_window(request.url, true) == NewWindowVerdict::OpenOutside
                ? NavigationVerdict::OpenInBrowser

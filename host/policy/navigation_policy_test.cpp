@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/asset_origin.h"
 #include "policy/download_policy.h"
 #include "policy/drop_policy.h"
 
@@ -26,14 +27,18 @@ TEST(NavigationPolicy, TheLauncherWindowOnlyEverHoldsTheAssetOrigin) {
     const char* url;
     NavigationVerdict verdict;
   } cases[] = {
-      {Launcher, Other, "vellmoor://localhost/index.html", Allow},
-      {Launcher, Link, "vellmoor://localhost/about.html#x", Allow},
+      {Launcher, Other, VELLMOOR_ASSET_ORIGIN "/index.html", Allow},
+      {Launcher, Link, VELLMOOR_ASSET_ORIGIN "/about.html#x", Allow},
+#ifdef _WIN32
+      {Launcher, Other, "HTTP://VELLMOOR.LOCALHOST/index.html", Allow},
+#else
       {Launcher, Other, "VELLMOOR://LOCALHOST/index.html", Allow},
+#endif
       // A script, a form, a redirect: refused whatever the address.
       {Launcher, Other, "https://vellmoor.example/play", Refuse},
       {Launcher, Other, "about:blank", Refuse},
       {Launcher, Other, "data:text/html,<p>hi", Refuse},
-      {Launcher, Other, "vellmoor://localhost.evil.test/index.html", Refuse},
+      {Launcher, Other, VELLMOOR_ASSET_ORIGIN ".evil.test/index.html", Refuse},
       {Launcher, Other, "vellmoor://user@localhost/index.html", Refuse},
       {Launcher, Other, "file:///etc/passwd", Refuse},
       // The player following a link: web addresses go to the browser, nothing else goes anywhere.
@@ -45,11 +50,11 @@ TEST(NavigationPolicy, TheLauncherWindowOnlyEverHoldsTheAssetOrigin) {
       {Launcher, Link, "HTTPS://VELLMOOR.EXAMPLE/", Refuse},
       {Launcher, Link, "https://vellmoor.example/a b", Refuse},
       {Launcher, NewTab, "https://vellmoor.example/news", Browser},
-      {Launcher, NewTab, "vellmoor://localhost/about.html", Allow},
+      {Launcher, NewTab, VELLMOOR_ASSET_ORIGIN "/about.html", Allow},
       {Launcher, NewTab, "mailto:support@vellmoor.example", Refuse},
       // Other windows are ordinary web pages, but never hold one of the launcher's own.
       {Game, Other, "https://vellmoor.example/play", Allow},
-      {Game, Other, "vellmoor://localhost/index.html", Drop},
+      {Game, Other, VELLMOOR_ASSET_ORIGIN "/index.html", Drop},
       {Page, Link, "https://elsewhere.example/", Allow},
   };
   for (const auto& c : cases) {
@@ -74,8 +79,8 @@ TEST(NavigationPolicy, AWebPagesWindowShowsWebDocumentsAndHandsThePlayersOtherLi
       {Link, "javascript:void(0)", Allow},
       {Other, "HTTPS://VELLMOOR.EXAMPLE/", Allow},
       // The launcher's own scheme, on any host and whoever asks: never held.
-      {Link, "vellmoor://localhost/index.html", Drop},
-      {Other, "vellmoor://localhost/news.json", Drop},
+      {Link, VELLMOOR_ASSET_ORIGIN "/index.html", Drop},
+      {Other, VELLMOOR_ASSET_ORIGIN "/news.json", Drop},
       {Other, "VELLMOOR://LOCALHOST/", Drop},
       {Other, "vellmoor://vellmoor.localhost/index.html", Drop},
       {Other, "vellmoor://elsewhere/x", Drop},
@@ -99,7 +104,7 @@ TEST(NavigationPolicy, AWebPagesWindowShowsWebDocumentsAndHandsThePlayersOtherLi
       {NewTab, "about:blank", Drop},
       {NewTab, "data:text/html,<p>hi", Drop},
       {NewTab, "steam://run/4000", Drop},
-      {NewTab, "vellmoor://localhost/index.html", Drop},
+      {NewTab, VELLMOOR_ASSET_ORIGIN "/index.html", Drop},
   };
   for (WindowKind window : {Game, Page}) {
     for (const auto& c : cases) {
@@ -127,7 +132,7 @@ TEST(DownloadPolicy, NothingIsSavedAndOnlyAPlayersWebDownloadReachesTheBrowser) 
       {"data:application/octet-stream,x", true, DownloadVerdict::Cancel},
       {"blob:https://vellmoor.example/1234", true, DownloadVerdict::Cancel},
       {"file:///etc/passwd", true, DownloadVerdict::Cancel},
-      {"vellmoor://localhost/news.json", true, DownloadVerdict::Cancel},
+      {VELLMOOR_ASSET_ORIGIN "/news.json", true, DownloadVerdict::Cancel},
       {"", true, DownloadVerdict::Cancel},
   };
   for (const auto& c : cases)

@@ -1,4 +1,5 @@
 #include "policy/new_window_policy.h"
+#include "config/asset_origin.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ TEST(NewWindowPolicy, OnlyThePlayersOwnRequestForAnAddressOpenExternalTakesLeave
       {"data:text/html,<p>hi", true, Drop},
       {"blob:https://vellmoor.example/1234", true, Drop},
       {"file:///etc/passwd", true, Drop},
-      {"vellmoor://localhost/index.html", true, Drop},
+      {VELLMOOR_ASSET_ORIGIN "/index.html", true, Drop},
       {"HTTPS://VELLMOOR.EXAMPLE/", true, Drop},
       {"https://vellmoor.example/a b", true, Drop},
       {"https://vellmoor.example/\x01", true, Drop},

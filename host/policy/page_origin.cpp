@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/ascii.h"
+#include "base/url_scheme.h"
 #include "config/asset_origin.h"
 
 namespace vellmoor {
@@ -35,6 +36,11 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
 constexpr std::string_view kServedSchemes[] = {kAssetScheme};
 
 }  // namespace
+
+bool names_the_launcher(std::string_view url) {
+  return url_scheme(url) == std::string(kAssetScheme) ||
+         classify_page_url(url) == PageOrigin::Local;
+}
 
 PageOrigin classify_page_url(std::string_view page_url) {
   return classify_page_url(page_url, kAssetOrigin, kServedSchemes);

@@ -15,6 +15,11 @@ enum class PageOrigin { Local, Remote };
 // origin, and so does anything unparsable, including the empty text.
 PageOrigin classify_page_url(std::string_view page_url);
 
+// Whether the URL names the launcher's own files: any host of the launcher's own scheme, or the
+// asset origin (where that is a host name under http). No such address is ever handed to the
+// system, and no web page's window holds one.
+bool names_the_launcher(std::string_view url);
+
 // The same rule for other served schemes and asset origins.
 PageOrigin classify_page_url(std::string_view page_url, std::string_view asset_origin,
                              std::span<const std::string_view> served_schemes);

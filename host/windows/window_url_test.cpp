@@ -1,4 +1,5 @@
 #include "windows/window_url.h"
+#include "config/asset_origin.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +16,18 @@ TEST(WindowUrl, AbsoluteUrlsLoadAsTheyAreAndPathsComeFromTheAssetStore) {
       {"http://127.0.0.1:8080/play?x=1#y", "http://127.0.0.1:8080/play?x=1#y"},
       {"HTTPS://Vellmoor.example/Play", "HTTPS://Vellmoor.example/Play"},
       {"about:blank", "about:blank"},
-      {"vellmoor://localhost/index.html", "vellmoor://localhost/index.html"},
-      {"index.html", "vellmoor://localhost/index.html"},
-      {"/index.html", "vellmoor://localhost/index.html"},
-      {"img/art.webp?v=2#top", "vellmoor://localhost/img/art.webp?v=2#top"},
-      {"", "vellmoor://localhost/"},
-      {"news/", "vellmoor://localhost/news/"},
-      {"a/./b/../c", "vellmoor://localhost/a/c"},
-      {"../../../etc/passwd", "vellmoor://localhost/etc/passwd"},
-      {"//evil.example/x", "vellmoor://localhost/evil.example/x"},
-      {"a/..", "vellmoor://localhost/"},
-      {"1http://x", "vellmoor://localhost/1http:/x"},
-      {"?only=query", "vellmoor://localhost/?only=query"},
+      {VELLMOOR_ASSET_ORIGIN "/index.html", VELLMOOR_ASSET_ORIGIN "/index.html"},
+      {"index.html", VELLMOOR_ASSET_ORIGIN "/index.html"},
+      {"/index.html", VELLMOOR_ASSET_ORIGIN "/index.html"},
+      {"img/art.webp?v=2#top", VELLMOOR_ASSET_ORIGIN "/img/art.webp?v=2#top"},
+      {"", VELLMOOR_ASSET_ORIGIN "/"},
+      {"news/", VELLMOOR_ASSET_ORIGIN "/news/"},
+      {"a/./b/../c", VELLMOOR_ASSET_ORIGIN "/a/c"},
+      {"../../../etc/passwd", VELLMOOR_ASSET_ORIGIN "/etc/passwd"},
+      {"//evil.example/x", VELLMOOR_ASSET_ORIGIN "/evil.example/x"},
+      {"a/..", VELLMOOR_ASSET_ORIGIN "/"},
+      {"1http://x", VELLMOOR_ASSET_ORIGIN "/1http:/x"},
+      {"?only=query", VELLMOOR_ASSET_ORIGIN "/?only=query"},
   };
   for (const auto& c : cases) {
     auto url = resolve_window_url(c.given);

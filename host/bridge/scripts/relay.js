@@ -8,11 +8,14 @@
 // window shows by the time the message arrives. Calls longer than the limit are never posted:
 // the host only hears of their length.
 //
-// The host fills in the two arguments of the last line.
+// The host fills in the two arguments of the last line. A handler name of null means WebView2's
+// channel, window.chrome.webview: there is no script world of the host's own there, so the relay
+// runs in the page's world and the host takes the sender's address from the engine instead.
 (function (handlerName, maxCallLength) {
   "use strict";
 
-  const handler = window.webkit.messageHandlers[handlerName];
+  const handler =
+    handlerName === null ? window.chrome.webview : window.webkit.messageHandlers[handlerName];
   let port = null;
 
   function post(text) {

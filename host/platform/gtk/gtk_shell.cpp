@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "base/display_failure.h"
+#include "platform/gtk/display_failure.h"
 #include "base/url_origin.h"
 #include "base/worker_pool.h"
 #include "bridge/bridge.h"

@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "base/profile_folder.h"
-#include "base/stored_database.h"
+#include "platform/gtk/profile_folder.h"
+#include "platform/gtk/stored_database.h"
 
 namespace vellmoor::gtk {
 

@@ -1,8 +1,8 @@
-#include "base/stored_database.h"
+#include "platform/gtk/stored_database.h"
 
 #include <gtest/gtest.h>
 
-#include "base/profile_folder.h"
+#include "platform/gtk/profile_folder.h"
 
 namespace vellmoor {
 namespace {

@@ -1,4 +1,4 @@
-#include "base/profile_folder.h"
+#include "platform/gtk/profile_folder.h"
 
 namespace vellmoor {
 

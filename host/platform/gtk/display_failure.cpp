@@ -1,4 +1,4 @@
-#include "base/display_failure.h"
+#include "platform/gtk/display_failure.h"
 
 #include <string_view>
 #include <vector>

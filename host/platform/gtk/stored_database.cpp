@@ -1,4 +1,4 @@
-#include "base/stored_database.h"
+#include "platform/gtk/stored_database.h"
 
 #include <array>
 

@@ -1,0 +1,85 @@
+#include "platform/win32/environment_options.h"
+
+#include <atomic>
+
+#include "platform/win32/wide_text.h"
+
+namespace vellmoor::win32 {
+
+namespace {
+
+class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
+ public:
+  explicit EnvironmentOptions(std::wstring arguments) : m_arguments(std::move(arguments)) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_ICoreWebView2EnvironmentOptions)) {
+      *object = static_cast<ICoreWebView2EnvironmentOptions*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --m_references;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override {
+    return give(m_arguments, value);
+  }
+  HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR value) override {
+    m_arguments = value ? value : L"";
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) override { return give(m_language, value); }
+  HRESULT STDMETHODCALLTYPE put_Language(LPCWSTR value) override {
+    m_language = value ? value : L"";
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_TargetCompatibleBrowserVersion(LPWSTR* value) override {
+    return give(m_version, value);
+  }
+  HRESULT STDMETHODCALLTYPE put_TargetCompatibleBrowserVersion(LPCWSTR value) override {
+    m_version = value ? value : L"";
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_AllowSingleSignOnUsingOSPrimaryAccount(BOOL* allow) override {
+    if (!allow) return E_POINTER;
+    *allow = m_single_sign_on;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_AllowSingleSignOnUsingOSPrimaryAccount(BOOL allow) override {
+    m_single_sign_on = allow;
+    return S_OK;
+  }
+
+ private:
+  ~EnvironmentOptions() = default;
+
+  static HRESULT give(const std::wstring& text, LPWSTR* value) {
+    if (!value) return E_POINTER;
+    *value = copy_for_caller(text);
+    return *value ? S_OK : E_OUTOFMEMORY;
+  }
+
+  std::wstring m_arguments;
+  std::wstring m_language;
+  // Empty: any runtime will do, as with the SDK's own options; the runtime reads this, and an
+  // older one would refuse a newer version than its own.
+  std::wstring m_version;
+  BOOL m_single_sign_on = FALSE;
+  std::atomic<ULONG> m_references{1};
+};
+
+}  // namespace
+
+ICoreWebView2EnvironmentOptions* make_environment_options(const std::string& browser_arguments) {
+  return new EnvironmentOptions(to_wide(browser_arguments));
+}
+
+}  // namespace vellmoor::win32

@@ -1,0 +1,33 @@
+#include "platform/win32/navigation_guard.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/win32/wide_text.h"
+#include "policy/navigation_policy.h"
+
+namespace vellmoor::win32 {
+
+HRESULT on_navigation_starting(WindowKind window, ICoreWebView2NavigationStartingEventArgs* args,
+                               FollowedLinks& followed, const OpenInBrowser& open_in_browser) {
+  LPWSTR uri = nullptr;
+  BOOL user = FALSE;
+  // What cannot be read cannot be judged: it does not start.
+  if (FAILED(args->get_Uri(&uri)) || FAILED(args->get_IsUserInitiated(&user)))
+    return args->put_Cancel(TRUE);
+  const std::string url = take_string(uri);
+  // The engine says only whether the player started the navigation, not with which button or
+  // keys: a link the player follows counts as followed in place.
+  if (user) followed.remember(url);
+  const auto cause = user ? NavigationCause::LinkActivated : NavigationCause::Other;
+  const NavigationVerdict verdict = decide_navigation({window, cause, url});
+  if (verdict == NavigationVerdict::Allow) return S_OK;
+  const HRESULT cancelled = args->put_Cancel(TRUE);
+  if (verdict == NavigationVerdict::OpenInBrowser) open_in_browser(url);
+  if (verdict == NavigationVerdict::Drop)
+    std::fprintf(stderr, "a navigation was refused: no window of the launcher shows %.200s\n",
+                 url.c_str());
+  return cancelled;
+}
+
+}  // namespace vellmoor::win32

@@ -1,0 +1,101 @@
+#include "platform/win32/web_environment.h"
+
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/package_info.h"
+#include "config/runtime_arguments.h"
+#include "platform/win32/com_callback.h"
+#include "platform/win32/environment_options.h"
+#include "platform/win32/webview2_loader.h"
+#include "platform/win32/wide_text.h"
+
+namespace vellmoor::win32 {
+
+namespace {
+
+struct Slot {
+  std::optional<Result<ComPtr<ICoreWebView2Environment>>> made;
+  std::vector<EnvironmentReady> waiting;
+};
+
+std::optional<std::wstring> local_app_data() {
+  PWSTR path = nullptr;
+  std::optional<std::wstring> folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path)) && path)
+    folder = path;
+  CoTaskMemFree(path);
+  return folder;
+}
+
+// The record's own folder wins; without one, the application's folder in the local application
+// data; without that, none of the host's choosing (the runtime picks one beside the program).
+std::wstring data_folder(const WindowConfig& config) {
+  if (config.data_directory) return to_wide(*config.data_directory);
+  if (auto base = local_app_data()) return *base + L"\\" + to_wide(package::kAppId);
+  return {};
+}
+
+std::string hresult_text(const char* what, HRESULT result) {
+  char code[16];
+  std::snprintf(code, sizeof(code), "0x%08lX", static_cast<unsigned long>(result));
+  return std::string(what) + " (" + code + ")";
+}
+
+void settle(const std::shared_ptr<Slot>& slot, Result<ComPtr<ICoreWebView2Environment>> made) {
+  slot->made = made;
+  for (auto& ready : std::exchange(slot->waiting, {})) ready(made);
+}
+
+}  // namespace
+
+void environment_for(const WindowConfig& config, EnvironmentReady ready) {
+  static std::map<std::wstring, std::shared_ptr<Slot>> slots;
+  const std::wstring folder = data_folder(config);
+  auto& slot = slots[folder];
+  if (slot) {
+    if (slot->made) {
+      ready(*slot->made);
+    } else {
+      slot->waiting.push_back(std::move(ready));
+    }
+    return;
+  }
+  slot = std::make_shared<Slot>();
+  slot->waiting.push_back(std::move(ready));
+
+  const WebView2Loader* loader = webview2_loader();
+  if (!loader) {
+    settle(slot, Error{"Could not find the webview runtime, make sure it is installed"});
+    return;
+  }
+  auto options = ComPtr<ICoreWebView2EnvironmentOptions>::adopt(
+      make_environment_options(runtime_arguments(config)));
+  auto done = ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::adopt(
+      make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+          IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+          std::function<HRESULT(HRESULT, ICoreWebView2Environment*)>(
+              [slot](HRESULT result, ICoreWebView2Environment* environment) {
+                if (FAILED(result) || !environment) {
+                  settle(slot, Error{hresult_text("the web view's environment could not be made",
+                                                  result)});
+                } else {
+                  settle(slot, ComPtr(environment));
+                }
+                return S_OK;
+              })));
+  const HRESULT started = loader->create_environment(
+      nullptr, folder.empty() ? nullptr : folder.c_str(), options.get(), done.get());
+  if (FAILED(started) && !slot->made)
+    settle(slot, Error{hresult_text("the web view's environment could not be made", started)});
+}
+
+}  // namespace vellmoor::win32

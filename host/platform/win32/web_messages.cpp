@@ -1,0 +1,32 @@
+#include "platform/win32/web_messages.h"
+
+#include <cstdio>
+
+#include "bridge/page_scripts.h"
+#include "bridge/relayed_message.h"
+#include "platform/win32/wide_text.h"
+
+namespace vellmoor::win32 {
+
+void on_web_message(ICoreWebView2WebMessageReceivedEventArgs* args, const std::string& label,
+                    Bridge& bridge, const RunPageScript& run_script) {
+  LPWSTR text = nullptr;
+  if (FAILED(args->TryGetWebMessageAsString(&text)) || !text) return;  // the relay posts text only
+  const std::string posted = take_string(text);
+  LPWSTR source = nullptr;
+  if (FAILED(args->get_Source(&source))) return;
+  const std::string sender = take_string(source);
+  auto relayed = read_web_message(posted, sender);
+  if (!relayed) {
+    std::fprintf(stderr, "%s\n", relayed.error().c_str());
+    return;
+  }
+  Caller caller{label, label, std::string(relayed->sender_url)};
+  bridge.handle_message(
+      relayed->call_text, caller,
+      [run_script](const Continuation& continuation, Result<nlohmann::json> answer) {
+        run_script(answer_script(continuation, answer));
+      });
+}
+
+}  // namespace vellmoor::win32

@@ -1,0 +1,131 @@
+#include "platform/win32/web_view.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/win32/com_callback.h"
+#include "platform/win32/wide_text.h"
+#include "policy/drop_policy.h"
+
+namespace vellmoor::win32 {
+
+namespace {
+
+std::string failure(const char* what, HRESULT result) {
+  char code[16];
+  std::snprintf(code, sizeof(code), "0x%08lX", static_cast<unsigned long>(result));
+  return std::string(what) + " (" + code + ")";
+}
+
+void apply_settings(ICoreWebView2* view, const WindowConfig& config) {
+  ComPtr<ICoreWebView2Settings> settings;
+  if (FAILED(view->get_Settings(settings.put())) || !settings) return;
+  settings->put_AreDevToolsEnabled(config.devtools.value_or(false));
+  settings->put_AreDefaultContextMenusEnabled(TRUE);
+  settings->put_IsZoomControlEnabled(config.zoom_hotkeys_enabled);
+  settings->put_IsStatusBarEnabled(FALSE);
+  settings->put_IsScriptEnabled(!config.javascript_disabled);
+  settings->put_AreHostObjectsAllowed(FALSE);
+  settings->put_IsWebMessageEnabled(TRUE);
+  if (config.user_agent)
+    if (auto agent = settings.query<ICoreWebView2Settings2>(IID_ICoreWebView2Settings2))
+      agent->put_UserAgent(to_wide(*config.user_agent).c_str());
+  if (auto keys = settings.query<ICoreWebView2Settings3>(IID_ICoreWebView2Settings3))
+    keys->put_AreBrowserAcceleratorKeysEnabled(config.devtools.value_or(false) ? TRUE : FALSE);
+  if (auto autofill = settings.query<ICoreWebView2Settings4>(IID_ICoreWebView2Settings4))
+    autofill->put_IsGeneralAutofillEnabled(config.general_autofill_enabled);
+}
+
+void apply_controller_options(ICoreWebView2Controller* controller, const WindowConfig& config) {
+  if (auto colored =
+          ComPtr(controller).query<ICoreWebView2Controller2>(IID_ICoreWebView2Controller2)) {
+    COREWEBVIEW2_COLOR color{255, 255, 255, 255};
+    if (config.transparent) {
+      color = {0, 0, 0, 0};
+    } else if (config.background_color) {
+      const Color& c = *config.background_color;
+      // The engine takes a colour either opaque or fully clear.
+      color = {c.alpha == 0 ? BYTE(0) : BYTE(255), c.red, c.green, c.blue};
+    }
+    colored->put_DefaultBackgroundColor(color);
+  }
+  // Whatever another program drops is refused at the window, so nothing dropped loads a page.
+  if (auto drops = ComPtr(controller).query<ICoreWebView2Controller4>(IID_ICoreWebView2Controller4))
+    drops->put_AllowExternalDrop(decide_drop(DragSource::OtherProgram) == DropVerdict::PageHandles);
+}
+
+// Adds the scripts one after the other, each once the engine took the one before.
+void add_scripts(ComPtr<ICoreWebView2> view, std::shared_ptr<std::vector<std::string>> scripts,
+                 std::size_t next, std::function<void(HRESULT)> done) {
+  if (next == scripts->size()) {
+    done(S_OK);
+    return;
+  }
+  auto added = ComPtr<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>::adopt(
+      make_callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
+          IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,
+          std::function<HRESULT(HRESULT, LPCWSTR)>(
+              [view, scripts, next, done](HRESULT result, LPCWSTR) {
+                if (FAILED(result)) {
+                  done(result);
+                } else {
+                  add_scripts(view, scripts, next + 1, done);
+                }
+                return S_OK;
+              })));
+  const HRESULT started =
+      view->AddScriptToExecuteOnDocumentCreated(to_wide((*scripts)[next]).c_str(), added.get());
+  if (FAILED(started)) done(started);
+}
+
+}  // namespace
+
+void make_web_view(HWND window, const WindowConfig& config, ICoreWebView2Environment* environment,
+                   std::vector<std::string> scripts, ControllerReady ready) {
+  auto shared_scripts = std::make_shared<std::vector<std::string>>(std::move(scripts));
+  auto made = ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>::adopt(
+      make_callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+          IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
+          std::function<HRESULT(HRESULT, ICoreWebView2Controller*)>(
+              [window, config, shared_scripts, ready](HRESULT result,
+                                                      ICoreWebView2Controller* controller) {
+                if (FAILED(result) || !controller) {
+                  ready(Error{failure("the web view could not be made", result)});
+                  return S_OK;
+                }
+                ComPtr<ICoreWebView2> view;
+                controller->get_CoreWebView2(view.put());
+                if (!view) {
+                  ready(Error{"the web view could not be made"});
+                  return S_OK;
+                }
+                apply_settings(view.get(), config);
+                apply_controller_options(controller, config);
+                RECT client;
+                GetClientRect(window, &client);
+                controller->put_Bounds(client);
+                add_scripts(
+                    view, shared_scripts, 0, [ready, owned = ComPtr(controller)](HRESULT added) {
+                      if (FAILED(added)) {
+                        ready(Error{failure("the host's scripts could not be added", added)});
+                      } else {
+                        ready(owned);
+                      }
+                    });
+                return S_OK;
+              })));
+  const HRESULT started = environment->CreateCoreWebView2Controller(window, made.get());
+  if (FAILED(started)) ready(Error{failure("the web view could not be made", started)});
+}
+
+void run_page_script(ICoreWebView2* view, const std::string& script) {
+  view->ExecuteScript(to_wide(script).c_str(), nullptr);
+}
+
+std::string current_source(ICoreWebView2* view) {
+  LPWSTR source = nullptr;
+  if (FAILED(view->get_Source(&source))) return {};
+  return take_string(source);
+}
+
+}  // namespace vellmoor::win32

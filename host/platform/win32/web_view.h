@@ -1,0 +1,31 @@
+// The web view of one window: its controller in the window's client area, with the record's
+// settings and the host's scripts added before any page loads.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/result.h"
+#include "config/window_config.h"
+#include "platform/win32/com_ptr.h"
+#include "platform/win32/webview2_support.h"
+
+namespace vellmoor::win32 {
+
+using ControllerReady = std::function<void(Result<ComPtr<ICoreWebView2Controller>>)>;
+
+// Makes the controller in `window` and calls `ready` on the loop thread once the scripts, in
+// the order given, are added to every document the view creates.
+void make_web_view(HWND window, const WindowConfig& config, ICoreWebView2Environment* environment,
+                   std::vector<std::string> scripts, ControllerReady ready);
+
+// Runs the script in the view's page; the result is not awaited.
+void run_page_script(ICoreWebView2* view, const std::string& script);
+
+// The address of the page the view shows, or empty.
+std::string current_source(ICoreWebView2* view);
+
+}  // namespace vellmoor::win32

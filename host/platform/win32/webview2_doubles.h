@@ -1,0 +1,313 @@
+// Stand-ins for the WebView2 runtime's objects, compiled against the SDK's own interfaces: each
+// records what the adapter set on it and gives back what a test put in. Objects a test makes
+// live on its stack; only a response that the environment makes frees itself.
+#pragma once
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/win32/com_ptr.h"
+#include "platform/win32/webview2_support.h"
+#include "platform/win32/wide_text.h"
+
+namespace vellmoor::win32::testing {
+
+#define VELLMOOR_UNUSED_METHOD(name, ...)                \
+  HRESULT STDMETHODCALLTYPE name(__VA_ARGS__) override { \
+    return E_NOTIMPL;                                    \
+  }
+
+template <class Interface>
+class Fake : public Interface {
+ public:
+  explicit Fake(REFIID iid, bool frees_itself = false) : m_iid(iid), m_frees_itself(frees_itself) {}
+  virtual ~Fake() = default;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, m_iid)) {
+      *object = static_cast<Interface*>(this);
+      this->AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --m_references;
+    if (left == 0 && m_frees_itself) delete this;
+    return left;
+  }
+  // References the adapter took and has not given back (the test's own is the first).
+  ULONG held() const { return m_references - 1; }
+
+ private:
+  const IID m_iid;
+  const bool m_frees_itself;
+  std::atomic<ULONG> m_references{1};
+};
+
+inline HRESULT give_text(const std::string& text, LPWSTR* out) {
+  *out = copy_for_caller(to_wide(text));
+  return S_OK;
+}
+
+class FakeDeferral final : public Fake<ICoreWebView2Deferral> {
+ public:
+  FakeDeferral() : Fake(IID_ICoreWebView2Deferral) {}
+  HRESULT STDMETHODCALLTYPE Complete() override {
+    completed_on = std::this_thread::get_id();
+    ++completions;
+    return S_OK;
+  }
+  std::atomic<int> completions{0};
+  std::thread::id completed_on;
+};
+
+class FakeResponse final : public Fake<ICoreWebView2WebResourceResponse> {
+ public:
+  FakeResponse(IStream* content, int status, LPCWSTR reason, LPCWSTR headers)
+      : Fake(IID_ICoreWebView2WebResourceResponse, true),
+        status(status),
+        reason(to_utf8(reason ? reason : L"")),
+        headers(to_utf8(headers ? headers : L"")) {
+    char buffer[4096];
+    ULONG read = 0;
+    while (content && SUCCEEDED(content->Read(buffer, sizeof(buffer), &read)) && read > 0)
+      body.append(buffer, read);
+  }
+  VELLMOOR_UNUSED_METHOD(get_Content, IStream**)
+  VELLMOOR_UNUSED_METHOD(put_Content, IStream*)
+  VELLMOOR_UNUSED_METHOD(get_Headers, ICoreWebView2HttpResponseHeaders**)
+  VELLMOOR_UNUSED_METHOD(get_StatusCode, int*)
+  VELLMOOR_UNUSED_METHOD(put_StatusCode, int)
+  VELLMOOR_UNUSED_METHOD(get_ReasonPhrase, LPWSTR*)
+  VELLMOOR_UNUSED_METHOD(put_ReasonPhrase, LPCWSTR)
+
+  int status;
+  std::string reason, headers, body;
+};
+
+class FakeEnvironment final : public Fake<ICoreWebView2Environment> {
+ public:
+  FakeEnvironment() : Fake(IID_ICoreWebView2Environment) {}
+  HRESULT STDMETHODCALLTYPE
+  CreateWebResourceResponse(IStream* content, int status, LPCWSTR reason, LPCWSTR headers,
+                            ICoreWebView2WebResourceResponse** response) override {
+    made_on = std::this_thread::get_id();
+    *response = new FakeResponse(content, status, reason, headers);
+    return S_OK;
+  }
+  VELLMOOR_UNUSED_METHOD(CreateCoreWebView2Controller, HWND,
+                         ICoreWebView2CreateCoreWebView2ControllerCompletedHandler*)
+  VELLMOOR_UNUSED_METHOD(get_BrowserVersionString, LPWSTR*)
+  VELLMOOR_UNUSED_METHOD(add_NewBrowserVersionAvailable,
+                         ICoreWebView2NewBrowserVersionAvailableEventHandler*,
+                         EventRegistrationToken*)
+  VELLMOOR_UNUSED_METHOD(remove_NewBrowserVersionAvailable, EventRegistrationToken)
+  std::thread::id made_on;
+};
+
+class FakeRequest final : public Fake<ICoreWebView2WebResourceRequest> {
+ public:
+  explicit FakeRequest(std::string uri) : Fake(IID_ICoreWebView2WebResourceRequest), uri(uri) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* out) override { return give_text(uri, out); }
+  VELLMOOR_UNUSED_METHOD(put_Uri, LPCWSTR)
+  VELLMOOR_UNUSED_METHOD(get_Method, LPWSTR*)
+  VELLMOOR_UNUSED_METHOD(put_Method, LPCWSTR)
+  VELLMOOR_UNUSED_METHOD(get_Content, IStream**)
+  VELLMOOR_UNUSED_METHOD(put_Content, IStream*)
+  VELLMOOR_UNUSED_METHOD(get_Headers, ICoreWebView2HttpRequestHeaders**)
+  std::string uri;
+};
+
+class FakeResourceRequested final : public Fake<ICoreWebView2WebResourceRequestedEventArgs> {
+ public:
+  explicit FakeResourceRequested(std::string uri)
+      : Fake(IID_ICoreWebView2WebResourceRequestedEventArgs), request(std::move(uri)) {}
+  HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** out) override {
+    request.AddRef();
+    *out = &request;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Response(ICoreWebView2WebResourceResponse* given) override {
+    response = ComPtr(static_cast<FakeResponse*>(given));
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** out) override {
+    deferral.AddRef();
+    *out = &deferral;
+    return S_OK;
+  }
+  VELLMOOR_UNUSED_METHOD(get_Response, ICoreWebView2WebResourceResponse**)
+  VELLMOOR_UNUSED_METHOD(get_ResourceContext, COREWEBVIEW2_WEB_RESOURCE_CONTEXT*)
+
+  FakeRequest request;
+  FakeDeferral deferral;
+  ComPtr<FakeResponse> response;
+};
+
+class FakeNavigationStarting final : public Fake<ICoreWebView2NavigationStartingEventArgs> {
+ public:
+  FakeNavigationStarting(std::string uri, bool user)
+      : Fake(IID_ICoreWebView2NavigationStartingEventArgs), uri(std::move(uri)), user(user) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* out) override { return give_text(uri, out); }
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* out) override {
+    *out = user;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* out) override {
+    *out = cancel;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL value) override {
+    cancel = value;
+    return S_OK;
+  }
+  VELLMOOR_UNUSED_METHOD(get_IsRedirected, BOOL*)
+  VELLMOOR_UNUSED_METHOD(get_RequestHeaders, ICoreWebView2HttpRequestHeaders**)
+  VELLMOOR_UNUSED_METHOD(get_NavigationId, UINT64*)
+  std::string uri;
+  bool user;
+  BOOL cancel = FALSE;
+};
+
+class FakeNewWindowRequested final : public Fake<ICoreWebView2NewWindowRequestedEventArgs> {
+ public:
+  FakeNewWindowRequested(std::string uri, bool user)
+      : Fake(IID_ICoreWebView2NewWindowRequestedEventArgs), uri(std::move(uri)), user(user) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* out) override { return give_text(uri, out); }
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* out) override {
+    *out = user;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override {
+    handled = value;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL* out) override {
+    *out = handled;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_NewWindow(ICoreWebView2* view) override {
+    new_window_given = view != nullptr;
+    return S_OK;
+  }
+  VELLMOOR_UNUSED_METHOD(get_NewWindow, ICoreWebView2**)
+  VELLMOOR_UNUSED_METHOD(GetDeferral, ICoreWebView2Deferral**)
+  VELLMOOR_UNUSED_METHOD(get_WindowFeatures, ICoreWebView2WindowFeatures**)
+  std::string uri;
+  bool user;
+  BOOL handled = FALSE;
+  bool new_window_given = false;
+};
+
+class FakeWebMessage final : public Fake<ICoreWebView2WebMessageReceivedEventArgs> {
+ public:
+  // No text: the page posted something else (an object), which the engine will not give as text.
+  FakeWebMessage(std::string source, std::optional<std::string> text)
+      : Fake(IID_ICoreWebView2WebMessageReceivedEventArgs),
+        source(std::move(source)),
+        text(std::move(text)) {}
+  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* out) override { return give_text(source, out); }
+  HRESULT STDMETHODCALLTYPE TryGetWebMessageAsString(LPWSTR* out) override {
+    if (!text) {
+      *out = nullptr;
+      return E_INVALIDARG;
+    }
+    return give_text(*text, out);
+  }
+  VELLMOOR_UNUSED_METHOD(get_WebMessageAsJson, LPWSTR*)
+  std::string source;
+  std::optional<std::string> text;
+};
+
+class FakePermissionRequested final : public Fake<ICoreWebView2PermissionRequestedEventArgs> {
+ public:
+  explicit FakePermissionRequested(COREWEBVIEW2_PERMISSION_KIND kind)
+      : Fake(IID_ICoreWebView2PermissionRequestedEventArgs), kind(kind) {}
+  HRESULT STDMETHODCALLTYPE get_PermissionKind(COREWEBVIEW2_PERMISSION_KIND* out) override {
+    *out = kind;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_State(COREWEBVIEW2_PERMISSION_STATE value) override {
+    state = value;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_State(COREWEBVIEW2_PERMISSION_STATE* out) override {
+    *out = state;
+    return S_OK;
+  }
+  VELLMOOR_UNUSED_METHOD(get_Uri, LPWSTR*)
+  VELLMOOR_UNUSED_METHOD(get_IsUserInitiated, BOOL*)
+  VELLMOOR_UNUSED_METHOD(GetDeferral, ICoreWebView2Deferral**)
+  COREWEBVIEW2_PERMISSION_KIND kind;
+  COREWEBVIEW2_PERMISSION_STATE state = COREWEBVIEW2_PERMISSION_STATE_DEFAULT;
+};
+
+class FakeDownload final : public Fake<ICoreWebView2DownloadOperation> {
+ public:
+  explicit FakeDownload(std::string uri) : Fake(IID_ICoreWebView2DownloadOperation), uri(uri) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* out) override { return give_text(uri, out); }
+  VELLMOOR_UNUSED_METHOD(add_BytesReceivedChanged, ICoreWebView2BytesReceivedChangedEventHandler*,
+                         EventRegistrationToken*)
+  VELLMOOR_UNUSED_METHOD(remove_BytesReceivedChanged, EventRegistrationToken)
+  VELLMOOR_UNUSED_METHOD(add_EstimatedEndTimeChanged,
+                         ICoreWebView2EstimatedEndTimeChangedEventHandler*, EventRegistrationToken*)
+  VELLMOOR_UNUSED_METHOD(remove_EstimatedEndTimeChanged, EventRegistrationToken)
+  VELLMOOR_UNUSED_METHOD(add_StateChanged, ICoreWebView2StateChangedEventHandler*,
+                         EventRegistrationToken*)
+  VELLMOOR_UNUSED_METHOD(remove_StateChanged, EventRegistrationToken)
+  VELLMOOR_UNUSED_METHOD(get_ContentDisposition, LPWSTR*)
+  VELLMOOR_UNUSED_METHOD(get_MimeType, LPWSTR*)
+  VELLMOOR_UNUSED_METHOD(get_TotalBytesToReceive, INT64*)
+  VELLMOOR_UNUSED_METHOD(get_BytesReceived, INT64*)
+  VELLMOOR_UNUSED_METHOD(get_EstimatedEndTime, LPWSTR*)
+  VELLMOOR_UNUSED_METHOD(get_ResultFilePath, LPWSTR*)
+  VELLMOOR_UNUSED_METHOD(get_State, COREWEBVIEW2_DOWNLOAD_STATE*)
+  VELLMOOR_UNUSED_METHOD(get_InterruptReason, COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON*)
+  VELLMOOR_UNUSED_METHOD(Cancel)
+  VELLMOOR_UNUSED_METHOD(Pause)
+  VELLMOOR_UNUSED_METHOD(Resume)
+  VELLMOOR_UNUSED_METHOD(get_CanResume, BOOL*)
+  std::string uri;
+};
+
+class FakeDownloadStarting final : public Fake<ICoreWebView2DownloadStartingEventArgs> {
+ public:
+  explicit FakeDownloadStarting(std::string uri)
+      : Fake(IID_ICoreWebView2DownloadStartingEventArgs), download(std::move(uri)) {}
+  HRESULT STDMETHODCALLTYPE get_DownloadOperation(ICoreWebView2DownloadOperation** out) override {
+    download.AddRef();
+    *out = &download;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL value) override {
+    cancel = value;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* out) override {
+    *out = cancel;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override {
+    handled = value;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL* out) override {
+    *out = handled;
+    return S_OK;
+  }
+  VELLMOOR_UNUSED_METHOD(get_ResultFilePath, LPWSTR*)
+  VELLMOOR_UNUSED_METHOD(put_ResultFilePath, LPCWSTR)
+  VELLMOOR_UNUSED_METHOD(GetDeferral, ICoreWebView2Deferral**)
+  FakeDownload download;
+  BOOL cancel = FALSE, handled = FALSE;
+};
+
+#undef VELLMOOR_UNUSED_METHOD
+
+}  // namespace vellmoor::win32::testing

@@ -1,0 +1,492 @@
+// The Win32 web-view shell: the message loop, the windows by label with their web views, the
+// engine's events wired to the core's rules, and the exit decision when the last window is gone.
+#include <windows.h>
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/url_origin.h"
+#include "base/worker_pool.h"
+#include "bridge/bridge.h"
+#include "bridge/host_actions.h"
+#include "bridge/page_scripts.h"
+#include "config/asset_origin.h"
+#include "config/package_info.h"
+#include "platform/shell.h"
+#include "platform/win32/asset_requests.h"
+#include "platform/win32/com_callback.h"
+#include "platform/win32/context_menu.h"
+#include "platform/win32/downloads.h"
+#include "platform/win32/dpi_awareness.h"
+#include "platform/win32/main_thread.h"
+#include "platform/win32/native_window.h"
+#include "platform/win32/navigation_guard.h"
+#include "platform/win32/new_windows.h"
+#include "platform/win32/ole_init.h"
+#include "platform/win32/page_watch.h"
+#include "platform/win32/permissions.h"
+#include "platform/win32/runtime_check.h"
+#include "platform/win32/single_instance.h"
+#include "platform/win32/system_open.h"
+#include "platform/win32/web_environment.h"
+#include "platform/win32/web_messages.h"
+#include "platform/win32/web_view.h"
+#include "platform/win32/wide_text.h"
+#include "windows/window_activation.h"
+#include "windows/window_registry.h"
+#include "windows/window_url.h"
+
+namespace vellmoor::win32 {
+
+namespace {
+
+// Answers go to the web view that asked, if it is still there when they come.
+struct ViewSlot {
+  ICoreWebView2* view = nullptr;
+};
+
+template <class Handler, class Args>
+ComPtr<Handler> event_handler(REFIID iid, std::function<HRESULT(ICoreWebView2*, Args*)> function) {
+  return ComPtr<Handler>::adopt(make_callback<Handler>(iid, std::move(function)));
+}
+
+class Win32Shell;
+
+struct NativeWindow {
+  NativeWindow(Win32Shell* shell, WindowConfig config, std::string url, bool at_start)
+      : shell(shell), config(std::move(config)), url(std::move(url)), at_start(at_start) {}
+  NativeWindow(const NativeWindow&) = delete;
+  NativeWindow& operator=(const NativeWindow&) = delete;
+
+  Win32Shell* shell;
+  WindowConfig config;
+  std::string url;
+  bool at_start;
+  HWND window = nullptr;
+  HBRUSH background = nullptr;
+  ComPtr<ICoreWebView2Environment> environment;
+  ComPtr<ICoreWebView2Controller> controller;
+  ComPtr<ICoreWebView2> view;
+  std::shared_ptr<ViewSlot> slot = std::make_shared<ViewSlot>();
+  FollowedLinks followed;
+  std::unique_ptr<PageWatch> watch;
+
+  ~NativeWindow() {
+    if (background) DeleteObject(background);
+  }
+};
+
+class Win32Shell final : public Shell, public HostActions {
+ public:
+  Win32Shell(const AppContext& context, WorkerPool& pool)
+      : m_context(context),
+        m_pool(pool),
+        m_bridge(context.run_key, m_registry, *this, pool, std::cerr) {}
+
+  int run() override {
+    // The engine's objects live in this thread's single-threaded apartment.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (claim_instance() == InstanceRole::Second) {
+      std::fprintf(stderr, "%s is already running: its window was brought forward\n",
+                   std::string(package::kProductName).c_str());
+      return 0;
+    }
+    init_main_thread();
+    listen_for_second_starts([this] { bring_forward(); });
+    register_window_class(&Win32Shell::procedure);
+    run_on_main([this] { on_ready(); });
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    return m_status;
+  }
+
+  // HostActions: called from worker threads; the windows are touched on the loop thread only.
+
+  void create_window(const WindowConfig& config, std::string url) override {
+    run_on_main([this, config, url = std::move(url)] {
+      if (Status made = open_window(config, url, false); !made)
+        std::fprintf(stderr, "window `%s` could not be made: %s\n", config.label.c_str(),
+                     made.error().c_str());
+    });
+  }
+
+  void focus_window(const std::string& label) override {
+    run_on_main_and_wait([this, &label] {
+      NativeWindow* native = find(label);
+      if (!native) return;
+      // A window whose page ended comes forward with its page loading again, never blank.
+      if (native->watch) native->watch->revive(source_of(*native));
+      focus_native_window(native->window);
+    });
+  }
+
+  void close_window(const std::string& label) override {
+    run_on_main([this, label] {
+      if (NativeWindow* native = find(label)) PostMessageW(native->window, WM_CLOSE, 0, 0);
+    });
+  }
+
+  Status open_url(const std::string& url) override { return open_with_system(url); }
+
+ private:
+  void on_ready() {
+    for (const WindowConfig& config : m_context.windows) {
+      if (!config.create) continue;
+      if (Status made = create_configured(config); !made) {
+        fail_setup(made.error());
+        return;
+      }
+    }
+  }
+
+  void fail_setup(const std::string& error) {
+    std::fprintf(stderr, "Failed to setup app: %s\n", error.c_str());
+    m_status = 101;
+    PostQuitMessage(101);
+  }
+
+  Status create_configured(const WindowConfig& config) {
+    if (Status registered = m_registry.try_register(config.label); !registered) return registered;
+    auto url = resolve_window_url(config.url);
+    if (!url) {
+      m_registry.remove(config.label);
+      return Error{url.error()};
+    }
+    return open_window(config, *url, true);
+  }
+
+  // Makes the native window and starts its web view for a registered label; loop thread only.
+  Status open_window(const WindowConfig& config, const std::string& url, bool at_start) {
+    if (!m_runtime_checked) {
+      if (Status runtime = check_web_runtime(); !runtime) {
+        m_registry.remove(config.label);
+        return runtime;
+      }
+      m_runtime_checked = true;
+    }
+    if (config.drag_drop_enabled) {
+      if (Status ole = init_ole_for_drag_and_drop(); !ole) {
+        m_registry.remove(config.label);
+        return ole;
+      }
+    }
+    auto native = std::make_unique<NativeWindow>(this, config, url, at_start);
+    native->background = background_brush(config);
+    HWND window = make_native_window(config, native.get());
+    if (!window) {
+      m_registry.remove(config.label);
+      return Error{"the window could not be made: " + os_error_text(GetLastError())};
+    }
+    NativeWindow& made = *native;
+    m_windows[config.label] = std::move(native);
+    made.watch = std::make_unique<PageWatch>(
+        window, config.label, url,
+        [&made](bool shown) {
+          if (made.controller) made.controller->put_IsVisible(shown);
+        },
+        [&made](const std::string& address) {
+          if (made.view) made.view->Navigate(to_wide(address).c_str());
+        });
+    show_native_window(window, config);
+    start_web_view(config.label, window);
+    return ok_status();
+  }
+
+  void start_web_view(const std::string& label, HWND window) {
+    NativeWindow* native = find(label);
+    environment_for(native->config, [this, label, window](auto environment) {
+      NativeWindow* native = find(label);
+      if (!native || native->window != window) return;  // closed meanwhile
+      if (!environment) {
+        web_view_failed(*native, environment.error());
+        return;
+      }
+      native->environment = *environment;
+      std::vector<std::string> scripts{
+          relay_script(RelayChannel::WebView2),
+          bridge_script(m_context.run_key, label) + "\n" + std::string(link_interception_script())};
+      make_web_view(window, native->config, environment->get(), std::move(scripts),
+                    [this, label, window](auto controller) {
+                      NativeWindow* native = find(label);
+                      if (!native || native->window != window) {
+                        if (controller) (*controller)->Close();
+                        return;
+                      }
+                      if (!controller) {
+                        web_view_failed(*native, controller.error());
+                        return;
+                      }
+                      native->controller = *controller;
+                      native->controller->get_CoreWebView2(native->view.put());
+                      native->slot->view = native->view.get();
+                      wire(*native);
+                      resize(*native);
+                      native->view->Navigate(to_wide(native->url).c_str());
+                    });
+    });
+  }
+
+  void web_view_failed(NativeWindow& native, const std::string& error) {
+    if (native.at_start) {
+      fail_setup(error);
+      return;
+    }
+    std::fprintf(stderr, "window `%s` could not be made: %s\n", native.config.label.c_str(),
+                 error.c_str());
+    DestroyWindow(native.window);
+  }
+
+  // The engine's events, each carried to the core's rule.
+  void wire(NativeWindow& native) {
+    ICoreWebView2* view = native.view.get();
+    const std::string label = native.config.label;
+    const WindowKind kind = window_kind(label);
+    EventRegistrationToken token;
+    auto open_outside = [this](std::string address) { open_in_background(std::move(address)); };
+
+    const std::wstring filter = to_wide(std::string(kAssetOrigin) + "/*");
+    view->AddWebResourceRequestedFilter(filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    view->add_WebResourceRequested(
+        event_handler<ICoreWebView2WebResourceRequestedEventHandler,
+                      ICoreWebView2WebResourceRequestedEventArgs>(
+            IID_ICoreWebView2WebResourceRequestedEventHandler,
+            [this, label, kind](ICoreWebView2* sender,
+                                ICoreWebView2WebResourceRequestedEventArgs* args) {
+              NativeWindow* native = find(label);
+              if (!native || !native->environment) return S_OK;
+              AssetRequester requester{kind, current_source(sender), url_origin(native->url)};
+              return serve_asset_request(native->environment.get(), args, std::move(requester),
+                                         *m_context.assets, m_pool);
+            })
+            .get(),
+        &token);
+
+    view->add_WebMessageReceived(
+        event_handler<ICoreWebView2WebMessageReceivedEventHandler,
+                      ICoreWebView2WebMessageReceivedEventArgs>(
+            IID_ICoreWebView2WebMessageReceivedEventHandler,
+            [this, label, slot = std::weak_ptr<ViewSlot>(native.slot)](
+                ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
+              on_web_message(args, label, m_bridge, [slot](std::string script) {
+                auto deliver = [slot, script = std::move(script)] {
+                  if (auto alive = slot.lock(); alive && alive->view)
+                    run_page_script(alive->view, script);
+                };
+                if (on_main_thread()) {
+                  deliver();
+                } else {
+                  run_on_main(std::move(deliver));
+                }
+              });
+              return S_OK;
+            })
+            .get(),
+        &token);
+
+    auto navigation = [this, label, kind, open_outside](
+                          ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+      NativeWindow* native = find(label);
+      if (!native) return args->put_Cancel(TRUE);
+      return on_navigation_starting(kind, args, native->followed, open_outside);
+    };
+    view->add_NavigationStarting(event_handler<ICoreWebView2NavigationStartingEventHandler,
+                                               ICoreWebView2NavigationStartingEventArgs>(
+                                     IID_ICoreWebView2NavigationStartingEventHandler, navigation)
+                                     .get(),
+                                 &token);
+    view->add_FrameNavigationStarting(
+        event_handler<ICoreWebView2NavigationStartingEventHandler,
+                      ICoreWebView2NavigationStartingEventArgs>(
+            IID_ICoreWebView2NavigationStartingEventHandler, navigation)
+            .get(),
+        &token);
+
+    view->add_NewWindowRequested(
+        event_handler<ICoreWebView2NewWindowRequestedEventHandler,
+                      ICoreWebView2NewWindowRequestedEventArgs>(
+            IID_ICoreWebView2NewWindowRequestedEventHandler,
+            [open_outside](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+              return on_new_window_requested(args, open_outside);
+            })
+            .get(),
+        &token);
+
+    view->add_PermissionRequested(
+        event_handler<ICoreWebView2PermissionRequestedEventHandler,
+                      ICoreWebView2PermissionRequestedEventArgs>(
+            IID_ICoreWebView2PermissionRequestedEventHandler,
+            [kind](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
+              return on_permission_requested(kind, args);
+            })
+            .get(),
+        &token);
+
+    if (auto view4 = native.view.query<ICoreWebView2_4>(IID_ICoreWebView2_4))
+      view4->add_DownloadStarting(
+          event_handler<ICoreWebView2DownloadStartingEventHandler,
+                        ICoreWebView2DownloadStartingEventArgs>(
+              IID_ICoreWebView2DownloadStartingEventHandler,
+              [this, label, open_outside](ICoreWebView2*,
+                                          ICoreWebView2DownloadStartingEventArgs* args) {
+                static const FollowedLinks none;
+                NativeWindow* native = find(label);
+                return on_download_starting(args, native ? native->followed : none, open_outside);
+              })
+              .get(),
+          &token);
+
+    if (auto view11 = native.view.query<ICoreWebView2_11>(IID_ICoreWebView2_11))
+      view11->add_ContextMenuRequested(
+          event_handler<ICoreWebView2ContextMenuRequestedEventHandler,
+                        ICoreWebView2ContextMenuRequestedEventArgs>(
+              IID_ICoreWebView2ContextMenuRequestedEventHandler,
+              [kind](ICoreWebView2*, ICoreWebView2ContextMenuRequestedEventArgs* args) {
+                return on_context_menu_requested(kind, args);
+              })
+              .get(),
+          &token);
+
+    view->add_ProcessFailed(
+        event_handler<ICoreWebView2ProcessFailedEventHandler, ICoreWebView2ProcessFailedEventArgs>(
+            IID_ICoreWebView2ProcessFailedEventHandler,
+            [this, label](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+              COREWEBVIEW2_PROCESS_FAILED_KIND failed;
+              NativeWindow* native = find(label);
+              if (native && native->watch && SUCCEEDED(args->get_ProcessFailedKind(&failed)))
+                native->watch->on_process_failed(failed, source_of(*native));
+              return S_OK;
+            })
+            .get(),
+        &token);
+  }
+
+  // Launching a program may take a while: off the loop thread.
+  void open_in_background(std::string address) {
+    m_pool.post([this, address = std::move(address)] {
+      if (Status opened = open_url(address); !opened)
+        std::fprintf(stderr, "could not open a link in the browser: %s\n", opened.error().c_str());
+    });
+  }
+
+  static std::string source_of(const NativeWindow& native) {
+    return native.view ? current_source(native.view.get()) : std::string();
+  }
+
+  NativeWindow* find(const std::string& label) {
+    auto found = m_windows.find(label);
+    return found == m_windows.end() ? nullptr : found->second.get();
+  }
+
+  void resize(NativeWindow& native) {
+    RECT client;
+    GetClientRect(native.window, &client);
+    RECT page = native.watch ? native.watch->layout(client) : client;
+    if (native.controller) native.controller->put_Bounds(page);
+  }
+
+  void bring_forward() {
+    if (auto label = window_to_bring_forward(m_registry.labels())) {
+      if (NativeWindow* native = find(*label)) {
+        if (IsIconic(native->window)) ShowWindow(native->window, SW_RESTORE);
+        SetForegroundWindow(native->window);
+      }
+    }
+  }
+
+  // The exit decision: the process goes on while any window is left.
+  void on_destroyed(const std::string& label) {
+    auto found = m_windows.find(label);
+    if (found != m_windows.end()) {
+      NativeWindow& native = *found->second;
+      native.slot->view = nullptr;
+      if (native.controller) native.controller->Close();
+      m_windows.erase(found);
+    }
+    auto removal = m_registry.remove(label);
+    if (!removal.removed || removal.remaining > 0) return;
+    PostQuitMessage(m_status);
+  }
+
+  LRESULT on_message(NativeWindow& native, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+      case WM_SIZE:
+        resize(native);
+        return 0;
+      case WM_GETMINMAXINFO:
+        apply_size_limits(native.window, native.config, *reinterpret_cast<MINMAXINFO*>(lparam));
+        return 0;
+      case WM_ERASEBKGND:
+        if (native.background) {
+          RECT client;
+          GetClientRect(native.window, &client);
+          FillRect(reinterpret_cast<HDC>(wparam), &client, native.background);
+          return 1;
+        }
+        break;
+      case WM_DPICHANGED: {
+        const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
+        SetWindowPos(native.window, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+      }
+      case WM_COMMAND:
+        if (native.watch && native.watch->on_command(LOWORD(wparam), source_of(native))) return 0;
+        break;
+      case WM_TIMER:
+        if (native.watch && native.watch->on_timer(wparam)) return 0;
+        break;
+      case WM_SETFOCUS:
+        if (native.controller)
+          native.controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+        return 0;
+      case WM_DESTROY: {
+        const std::string label = native.config.label;
+        SetWindowLongPtrW(native.window, GWLP_USERDATA, 0);
+        on_destroyed(label);  // ends `native`
+        return 0;
+      }
+    }
+    return DefWindowProcW(native.window, message, wparam, lparam);
+  }
+
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+      auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+      auto* native = static_cast<NativeWindow*>(create->lpCreateParams);
+      native->window = window;
+      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(native));
+    }
+    auto* native = reinterpret_cast<NativeWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!native) return DefWindowProcW(window, message, wparam, lparam);
+    return native->shell->on_message(*native, message, wparam, lparam);
+  }
+
+  const AppContext& m_context;
+  WorkerPool& m_pool;
+  WindowRegistry m_registry;
+  Bridge m_bridge;
+  std::map<std::string, std::unique_ptr<NativeWindow>> m_windows;
+  bool m_runtime_checked = false;
+  int m_status = 0;
+};
+
+}  // namespace
+
+}  // namespace vellmoor::win32
+
+namespace vellmoor {
+
+Result<std::unique_ptr<Shell>> build_shell(const AppContext& context, WorkerPool& pool) {
+  win32::set_dpi_awareness();
+  return std::unique_ptr<Shell>(std::make_unique<win32::Win32Shell>(context, pool));
+}
+
+}  // namespace vellmoor

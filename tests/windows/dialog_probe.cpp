@@ -1,0 +1,262 @@
+// A Windows-side helper of the end-to-end tests, run under the same Wine prefix and display as
+// the launcher. It reads and reports the launcher's top-level windows through Win32, the way
+// any other program on the desktop sees them, and stands in for the web browser.
+//
+//   dialog-probe windows <seconds>   waits until the launcher shows a window, then prints every
+//                                    visible top-level window of the launcher with its children
+//   dialog-probe link-point          prints a screen point inside the dialog's hyperlink
+//   dialog-probe watch <file>        until its standard input ends, appends a line to <file> for
+//                                    each top-level window that the launcher makes or shows
+//   dialog-probe record-url <file> <url>   the stand-in browser: appends <url> to <file>
+//
+// Output is JSON on standard output; exit status 0 on success, 1 on a timeout or a failure.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kLauncherImage[] = L"vellmoor-launcher.exe";
+
+std::string utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string out(size, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                      nullptr, nullptr);
+  return out;
+}
+
+std::string json_string(const std::wstring& text) {
+  std::string out = "\"";
+  for (unsigned char c : utf8(text)) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof(escaped), "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::wstring window_text(HWND window) {
+  // WM_GETTEXT through SendMessageTimeout: a hung launcher fails the test instead of the probe.
+  wchar_t buffer[4096] = {};
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutW(window, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer),
+                      SMTO_ABORTIFHUNG, 5000, &copied);
+  return std::wstring(buffer, copied);
+}
+
+std::wstring class_name(HWND window) {
+  wchar_t buffer[256] = {};
+  const int length = GetClassNameW(window, buffer, std::size(buffer));
+  return std::wstring(buffer, length > 0 ? length : 0);
+}
+
+bool owned_by_launcher(HWND window) {
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(window, &process_id);
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
+  if (!process) return false;
+  wchar_t path[MAX_PATH * 2] = {};
+  DWORD length = std::size(path);
+  const bool named = QueryFullProcessImageNameW(process, 0, path, &length);
+  CloseHandle(process);
+  if (!named) return false;
+  std::wstring image(path, length);
+  const auto separator = image.find_last_of(L"\\/");
+  if (separator != std::wstring::npos) image.erase(0, separator + 1);
+  return _wcsicmp(image.c_str(), kLauncherImage) == 0;
+}
+
+std::vector<HWND> launcher_windows() {
+  std::vector<HWND> found;
+  EnumWindows(
+      [](HWND window, LPARAM found) -> BOOL {
+        if (IsWindowVisible(window) && owned_by_launcher(window))
+          reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+std::string rect_json(const RECT& r) {
+  return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+         std::to_string(r.right) + "," + std::to_string(r.bottom) + "]";
+}
+
+// Which of the system's message icons a static control shows, if any. The system's icons are
+// shared, so their handles are the same in every process.
+const char* system_icon(HWND window) {
+  if (_wcsicmp(class_name(window).c_str(), L"Static") != 0) return "";
+  DWORD_PTR icon = 0;
+  SendMessageTimeoutW(window, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 5000, &icon);
+  if (!icon) return "";
+  const struct {
+    const char* name;
+    const wchar_t* id;
+  } icons[] = {{"error", IDI_ERROR},
+               {"warning", IDI_WARNING},
+               {"information", IDI_INFORMATION},
+               {"question", IDI_QUESTION},
+               {"application", IDI_APPLICATION}};
+  // The dialog may load the icon at the size of its control rather than the default size.
+  RECT rect{};
+  GetClientRect(window, &rect);
+  for (const auto& known : icons) {
+    if (reinterpret_cast<HICON>(icon) == LoadIconW(nullptr, known.id) ||
+        reinterpret_cast<HANDLE>(icon) ==
+            LoadImageW(nullptr, known.id, IMAGE_ICON, rect.right, rect.bottom, LR_SHARED))
+      return known.name;
+  }
+  return "other";
+}
+
+std::string describe(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return "{\"class\":" + json_string(class_name(window)) + ",\"icon\":\"" + system_icon(window) +
+         "\"" + ",\"text\":" + json_string(window_text(window)) +
+         ",\"visible\":" + (IsWindowVisible(window) ? "true" : "false") +
+         ",\"enabled\":" + (IsWindowEnabled(window) ? "true" : "false") +
+         ",\"rect\":" + rect_json(rect);
+}
+
+int print_windows(int seconds) {
+  const ULONGLONG deadline = GetTickCount64() + seconds * 1000ULL;
+  std::vector<HWND> windows;
+  while ((windows = launcher_windows()).empty()) {
+    if (GetTickCount64() > deadline) {
+      std::printf("[]\n");
+      return 1;
+    }
+    Sleep(50);  // polling another process's windows: there is nothing to wait on
+  }
+  std::string out = "[";
+  for (HWND window : windows) {
+    if (out.size() > 1) out += ",";
+    std::vector<HWND> children;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM children) -> BOOL {
+          reinterpret_cast<std::vector<HWND>*>(children)->push_back(child);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&children));
+    out += describe(window) + ",\"children\":[";
+    for (std::size_t i = 0; i < children.size(); ++i)
+      out += (i ? "," : "") + describe(children[i]) + "}";
+    out += "]}";
+  }
+  std::printf("%s]\n", out.c_str());
+  return 0;
+}
+
+// The hyperlink control answers a hit test with HTCLIENT over a link and lets the rest of its
+// text through to the dialog: the first point that hits the link, scanned row by row.
+int print_link_point() {
+  for (HWND window : launcher_windows()) {
+    HWND link = FindWindowExW(window, nullptr, L"SysLink", nullptr);
+    if (!link) continue;
+    RECT rect{};
+    GetWindowRect(link, &rect);
+    for (LONG y = rect.top + 1; y < rect.bottom; y += 2) {
+      for (LONG x = rect.left + 1; x < rect.right; x += 2) {
+        DWORD_PTR hit = 0;
+        if (!SendMessageTimeoutW(link, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 5000,
+                                 &hit))
+          return 1;
+        if (hit == HTCLIENT) {
+          // A few pixels into the link, away from its edge.
+          std::printf("{\"x\":%ld,\"y\":%ld}\n", x + 4, y + 3);
+          return 0;
+        }
+      }
+    }
+  }
+  std::printf("null\n");
+  return 1;
+}
+
+FILE* g_watch_log = nullptr;
+
+// Threads that made a window of the launcher: a window that is gone before its event is read
+// can no longer name its process, but its event still names the thread that made it.
+std::vector<DWORD> g_launcher_threads;
+
+void CALLBACK on_window_event(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child,
+                              DWORD thread, DWORD) {
+  if (object != OBJID_WINDOW || child != CHILDID_SELF || !window) return;
+  const bool known_thread = std::find(g_launcher_threads.begin(), g_launcher_threads.end(),
+                                      thread) != g_launcher_threads.end();
+  if (IsWindow(window)) {
+    // Only windows of the desktop: message-only windows and child windows are no concern.
+    if (GetAncestor(window, GA_PARENT) != GetDesktopWindow()) return;
+    if (!owned_by_launcher(window)) return;
+    if (!known_thread) g_launcher_threads.push_back(thread);
+  } else if (!known_thread) {
+    return;
+  }
+  std::fprintf(g_watch_log, "%s\t%s\t%s\n", event == EVENT_OBJECT_SHOW ? "show" : "create",
+               IsWindow(window) ? utf8(class_name(window)).c_str() : "?",
+               IsWindow(window) ? utf8(window_text(window)).c_str() : "?");
+  std::fflush(g_watch_log);
+}
+
+DWORD WINAPI wait_for_end_of_input(void* main_thread) {
+  char buffer[256];
+  while (std::fgets(buffer, sizeof(buffer), stdin)) {
+  }
+  PostThreadMessageW(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(main_thread)), WM_QUIT, 0, 0);
+  return 0;
+}
+
+int watch(const wchar_t* path) {
+  g_watch_log = _wfopen(path, L"a");
+  if (!g_watch_log) return 1;
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_SHOW, nullptr,
+                                       on_window_event, 0, 0, WINEVENT_OUTOFCONTEXT);
+  if (!hook) return 1;
+  MSG message;
+  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue, before the post
+  CreateThread(nullptr, 0, wait_for_end_of_input,
+               reinterpret_cast<void*>(static_cast<UINT_PTR>(GetCurrentThreadId())), 0, nullptr);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+  UnhookWinEvent(hook);
+  std::fclose(g_watch_log);
+  return 0;
+}
+
+int record_url(const wchar_t* path, const wchar_t* url) {
+  FILE* file = _wfopen(path, L"a");
+  if (!file) return 1;
+  std::fprintf(file, "%s\n", utf8(url).c_str());
+  std::fclose(file);
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const std::wstring command = argc > 1 ? argv[1] : L"";
+  if (command == L"windows" && argc == 3) return print_windows(_wtoi(argv[2]));
+  if (command == L"link-point" && argc == 2) return print_link_point();
+  if (command == L"watch" && argc == 3) return watch(argv[2]);
+  if (command == L"record-url" && argc == 4) return record_url(argv[2], argv[3]);
+  std::fprintf(stderr, "usage: dialog-probe windows|link-point|watch|record-url ...\n");
+  return 2;
+}

@@ -1,0 +1,163 @@
+"""What the Windows end-to-end tests run in: a private X server, a private Wine prefix copied
+from a template that the tests make once per build, and the Win32 probe that reads the
+launcher's windows from inside that prefix."""
+import fcntl
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+# Wine's first start of a prefix, or a program's first start in a cold prefix, can take long on
+# a loaded machine: every wait below has a deadline this long, and none is a fixed delay.
+DEADLINE = 90
+
+
+def wait_until(condition, timeout=DEADLINE, step=0.1):
+    """Calls `condition` until it returns something true or `timeout` seconds have passed, and
+    returns its last value: the caller's own assertion says what was wrong."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(step)
+    return condition()
+
+
+def windows_path(path):
+    """The path of a file of this machine as Wine's Z: drive shows it."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+class Xvfb:
+    """An X server on a display number that it picks itself, ended by its process id."""
+
+    def __init__(self):
+        read_fd, write_fd = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        number = b""
+        with os.fdopen(read_fd, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    self.process.wait(10)
+                    raise RuntimeError("Xvfb did not start")
+                number += chunk
+        self.name = ":" + number.decode().strip()
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(30)
+
+
+# The stand-in browser writes the addresses it is asked to open to this file of the prefix.
+OPENED_URLS = "C:\\opened-urls.txt"
+
+
+def _base_environment(prefix):
+    env = dict(os.environ)
+    env.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    return env
+
+
+def _make_template(template, probe):
+    """A booted prefix whose handler for http and https addresses is the probe's stand-in
+    browser. Made once per build and probe; the tests copy it."""
+    marker = os.path.join(template, "vellmoor-template")
+    with open(template + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if os.path.exists(marker) and open(marker).read() == probe:
+            return
+        shutil.rmtree(template, ignore_errors=True)
+        os.makedirs(template)
+        env = _base_environment(template)
+        subprocess.run(["wineboot", "--init"], env=env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+        command = f'"{windows_path(probe)}" record-url "{OPENED_URLS}" "%1"'
+        for scheme in ("http", "https"):
+            # Wine's ShellExecute reads the machine's classes, not the user's.
+            subprocess.run(["wine", "reg", "add",
+                            f"HKLM\\Software\\Classes\\{scheme}\\shell\\open\\command",
+                            "/ve", "/d", command, "/f"],
+                           env=env, check=True, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=DEADLINE)
+        # The registry reaches its files when the prefix's wineserver ends.
+        subprocess.run(["wineserver", "-w"], env=env, check=True, timeout=DEADLINE)
+        with open(marker, "w") as out:
+            out.write(probe)
+
+
+class WineSession:
+    """A private prefix and display for one test module; `close` ends the prefix's wineserver
+    (which this session started) and removes the prefix."""
+
+    def __init__(self, template, probe):
+        self.probe = probe
+        _make_template(template, probe)
+        self.root = tempfile.mkdtemp(prefix="vellmoor-wine-")
+        self.prefix = os.path.join(self.root, "prefix")
+        subprocess.run(["cp", "-a", template, self.prefix], check=True)
+        self.x = Xvfb()
+        self.env = _base_environment(self.prefix)
+        self.env["DISPLAY"] = self.x.name
+
+    def close(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, timeout=DEADLINE)
+        subprocess.run(["wineserver", "-w"], env=self.env, timeout=DEADLINE)
+        self.x.close()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def start(self, exe, **kwargs):
+        return subprocess.Popen(["wine", exe], env=self.env, **kwargs)
+
+    def probe_json(self, *args, check=True):
+        done = subprocess.run(["wine", self.probe, *args], env=self.env, capture_output=True,
+                              text=True, timeout=DEADLINE * 2)
+        if check and done.returncode != 0:
+            raise AssertionError(f"probe {args} failed ({done.returncode}): "
+                                 f"{done.stdout} {done.stderr}")
+        return json.loads(done.stdout) if done.stdout.strip() else None
+
+    def launcher_windows(self, seconds=DEADLINE):
+        """The launcher's visible top-level windows, once there is at least one."""
+        return self.probe_json("windows", str(seconds))
+
+    def opened_urls(self):
+        path = os.path.join(self.prefix, "drive_c", "opened-urls.txt")
+        if not os.path.exists(path):
+            return []
+        with open(path, encoding="utf-8") as urls:
+            return urls.read().splitlines()
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True, timeout=DEADLINE)
+
+
+class WindowWatch:
+    """The probe's record of every top-level window that the launcher shows, from before the
+    launcher starts until `stop`."""
+
+    def __init__(self, session):
+        self.path = tempfile.mktemp(prefix="watch-", suffix=".log", dir=session.root)
+        self.process = subprocess.Popen(
+            ["wine", session.probe, "watch", windows_path(self.path)], env=session.env,
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        if self.process.stdout.readline().strip() != "ready":
+            raise RuntimeError("the window watch did not start")
+
+    def stop(self):
+        """Ends the watch and gives its events: (event, class, title) tuples."""
+        self.process.stdin.close()
+        self.process.wait(DEADLINE)
+        if not os.path.exists(self.path):
+            return []
+        with open(self.path, encoding="utf-8") as log:
+            return [tuple(line.rstrip("\n").split("\t")) for line in log if line.strip()]
