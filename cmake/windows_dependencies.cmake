@@ -27,7 +27,12 @@ if(NOT EXISTS "${brotli_source}/CMakeLists.txt")
   message(FATAL_ERROR "No Brotli sources in ${brotli_source} (tools/setup.sh fetches them)")
 endif()
 set(BROTLI_DISABLE_TESTS ON CACHE BOOL "" FORCE)
+# Both projects still begin in the old way; their warnings are theirs, not this build's.
+set(CMAKE_POLICY_DEFAULT_CMP0048 NEW)
 add_subdirectory("${brotli_source}" "${CMAKE_BINARY_DIR}/deps/brotli" EXCLUDE_FROM_ALL SYSTEM)
+foreach(library IN ITEMS brotlicommon-static brotlidec-static brotlienc-static)
+  target_compile_options(${library} PRIVATE -w)
+endforeach()
 add_library(vellmoor_brotli INTERFACE)
 target_link_libraries(vellmoor_brotli INTERFACE brotlidec-static brotlienc-static)
 target_include_directories(vellmoor_brotli SYSTEM INTERFACE "${brotli_source}/c/include")
@@ -61,4 +66,13 @@ endif()
 add_library(vellmoor_webview2_sdk INTERFACE)
 target_include_directories(vellmoor_webview2_sdk SYSTEM INTERFACE
   "${VELLMOOR_WEBVIEW2_SDK}/build/native/include")
+# The oldest runtime this SDK works with, which environment options name.
+file(STRINGS "${VELLMOOR_WEBVIEW2_SDK}/build/native/include/WebView2EnvironmentOptions.h" target_line
+     REGEX "define CORE_WEBVIEW_TARGET_PRODUCT_VERSION")
+string(REGEX REPLACE ".*L\"([0-9.]+)\".*" "\\1" target_version "${target_line}")
+if(NOT target_version MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+$")
+  message(FATAL_ERROR "No target runtime version in the WebView2 SDK's headers")
+endif()
+target_compile_definitions(vellmoor_webview2_sdk INTERFACE
+  VELLMOOR_WEBVIEW2_TARGET_VERSION=L"${target_version}")
 set(VELLMOOR_WEBVIEW2_LOADER "${VELLMOOR_WEBVIEW2_SDK}/build/native/x64/WebView2Loader.dll")

@@ -56,6 +56,19 @@ class Layers(unittest.TestCase):
                     wrong.append(f"{path.relative_to(HOST)} ({here}) includes {name}")
         self.assertEqual(wrong, [])
 
+    def test_each_platform_uses_the_core_and_itself_only(self):
+        platforms = {p.name for p in (HOST / "platform").iterdir() if p.is_dir()}
+        wrong = []
+        for platform in platforms:
+            for path in (HOST / "platform" / platform).rglob("*"):
+                if path.suffix not in (".h", ".cpp"):
+                    continue
+                for name in quoted_includes(path):
+                    parts = name.split("/")
+                    if parts[0] == "platform" and len(parts) > 2 and parts[1] != platform:
+                        wrong.append(f"{path.relative_to(HOST)} includes {name}")
+        self.assertEqual(wrong, [])
+
 
 if __name__ == "__main__":
     unittest.main()

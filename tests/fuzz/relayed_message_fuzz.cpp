@@ -1,6 +1,7 @@
 // Whatever reaches the host's message handler, it either comes apart into the sender's URL and
 // the call exactly as posted, or is dropped with one printable line of bounded length; nothing
-// over the host's own limit is ever taken apart.
+// over the host's own limit is ever taken apart. Read as a web message with a sender the engine
+// names, the same text gives the same call with that sender, and a drop names no other sender.
 //
 // Input: the posted text.
 #include <cstddef>
@@ -30,6 +31,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(line.starts_with("bridge: dropped a "), "a drop says so");
     fuzz::require(line.size() < 300, "a drop's line stays short, whatever the sender's URL");
     for (char c : line) fuzz::require(c != '\n' && c != '\r' && c != '\0', "a drop is one line");
+  }
+
+  constexpr std::string_view kSource = "https://source.test/engine";
+  const auto web = read_web_message(posted, kSource);
+  fuzz::require(web.ok() == read.ok(), "the engine's sender changes nothing of what is read");
+  if (web) {
+    fuzz::require(web->sender_url == kSource, "the sender is the engine's");
+    fuzz::require(web->call_text.data() == read->call_text.data() &&
+                      web->call_text.size() == read->call_text.size(),
+                  "the call is the same view of the posted text");
+  } else if (web.error().find(" characters from ") != std::string::npos) {
+    fuzz::require(web.error().find(std::string(kSource)) != std::string::npos,
+                  "an oversize call is named with the engine's sender");
   }
   return 0;
 }

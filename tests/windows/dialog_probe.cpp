@@ -9,14 +9,31 @@
 //                                    each top-level window that the launcher makes or shows
 //   dialog-probe record-url <file> <url>   the stand-in browser: appends <url> to <file>
 //
+// On one window, named by the handle that `windows` prints:
+//   dialog-probe facts <handle>      prints the window's styles, rectangles and state, its DPI
+//                                    and the primary monitor's work area
+//   dialog-probe centred <handle> <width> <height>
+//                                    prints where the core's centring rule puts a window whose
+//                                    content is <width> x <height> logical pixels, with the
+//                                    frame this window has and the primary monitor's work area
+//   dialog-probe resize <handle> <width> <height>
+//                                    asks for an outer size, as dragging the frame does, then
+//                                    prints the window's facts
+//   dialog-probe show <handle> minimize|maximize|restore
+//                                    ShowWindow from outside, then prints the window's facts
+//   dialog-probe close <handle>      posts WM_CLOSE, as the system menu's Close does
+//
 // Output is JSON on standard output; exit status 0 on success, 1 on a timeout or a failure.
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "windows/centering.h"
 
 namespace {
 
@@ -93,8 +110,9 @@ std::vector<HWND> launcher_windows() {
 }
 
 std::string rect_json(const RECT& r) {
-  return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-         std::to_string(r.right) + "," + std::to_string(r.bottom) + "]";
+  char out[64];
+  std::snprintf(out, sizeof(out), "[%ld,%ld,%ld,%ld]", r.left, r.top, r.right, r.bottom);
+  return out;
 }
 
 // Which of the system's message icons a static control shows, if any. The system's icons are
@@ -122,6 +140,10 @@ const char* system_icon(HWND window) {
       return known.name;
   }
   return "other";
+}
+
+std::string handle_json(HWND window) {
+  return std::to_string(reinterpret_cast<std::uintptr_t>(window));
 }
 
 std::string describe(HWND window) {
@@ -155,9 +177,14 @@ int print_windows(int seconds) {
           return TRUE;
         },
         reinterpret_cast<LPARAM>(&children));
-    out += describe(window) + ",\"children\":[";
-    for (std::size_t i = 0; i < children.size(); ++i)
-      out += (i ? "," : "") + describe(children[i]) + "}";
+    out += describe(window);
+    out += ",\"handle\":" + handle_json(window);
+    out += ",\"children\":[";
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      if (i) out += ",";
+      out += describe(children[i]);
+      out += "}";
+    }
     out += "]}";
   }
   std::printf("%s]\n", out.c_str());
@@ -241,6 +268,104 @@ int watch(const wchar_t* path) {
   return 0;
 }
 
+HWND window_of(const wchar_t* handle) {
+  HWND window =
+      reinterpret_cast<HWND>(static_cast<std::uintptr_t>(_wcstoui64(handle, nullptr, 10)));
+  return IsWindow(window) ? window : nullptr;
+}
+
+// The per-monitor DPI function is newer than some systems: looked up, as the launcher does.
+UINT dpi_of(HWND window) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  static const auto get_dpi = reinterpret_cast<GetDpiForWindowFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  const UINT dpi = get_dpi ? get_dpi(window) : 0;
+  return dpi ? dpi : 96;
+}
+
+RECT primary_work_area() {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+  return info.rcWork;
+}
+
+// The content area in screen coordinates.
+RECT client_on_screen(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  return client;
+}
+
+// The frame as the window really has it: what lies between its outer rectangle and its content.
+vellmoor::FrameSize measured_frame(HWND window) {
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  const RECT client = client_on_screen(window);
+  return vellmoor::FrameSize{client.left - outer.left, outer.right - client.right,
+                             client.top - outer.top, outer.bottom - client.bottom};
+}
+
+int print_facts(HWND window) {
+  if (!window) return 1;
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  const auto yes = [](bool value) { return value ? "true" : "false"; };
+  std::printf(
+      "{\"handle\":%s,\"class\":%s,\"text\":%s,\"style\":%lu,\"exstyle\":%lu,"
+      "\"visible\":%s,\"iconic\":%s,\"zoomed\":%s,\"foreground\":%s,\"rect\":%s,\"client\":%s,"
+      "\"dpi\":%u,\"work_area\":%s}\n",
+      handle_json(window).c_str(), json_string(class_name(window)).c_str(),
+      json_string(window_text(window)).c_str(),
+      static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_STYLE)),
+      static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_EXSTYLE)),
+      yes(IsWindowVisible(window)), yes(IsIconic(window)), yes(IsZoomed(window)),
+      yes(GetForegroundWindow() == window), rect_json(outer).c_str(),
+      rect_json(client_on_screen(window)).c_str(), dpi_of(window),
+      rect_json(primary_work_area()).c_str());
+  return 0;
+}
+
+int print_centred(HWND window, double width, double height) {
+  if (!window) return 1;
+  const RECT work = primary_work_area();
+  vellmoor::CenteringInput input;
+  input.width = width;
+  input.height = height;
+  input.scale = dpi_of(window) / 96.0;
+  input.frame = measured_frame(window);
+  input.work_area =
+      vellmoor::PhysicalRect{work.left, work.top, work.right - work.left, work.bottom - work.top};
+  const vellmoor::CenteredPosition position = vellmoor::centered_position(input);
+  std::printf("{\"x\":%d,\"y\":%d}\n", position.physical_x, position.physical_y);
+  return 0;
+}
+
+int resize(HWND window, int width, int height) {
+  if (!window) return 1;
+  // To another thread's window this is sent and waited for, so the answer below is the result.
+  if (!SetWindowPos(window, nullptr, 0, 0, width, height,
+                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE))
+    return 1;
+  return print_facts(window);
+}
+
+int show(HWND window, const std::wstring& how) {
+  if (!window) return 1;
+  const int command = how == L"minimize"   ? SW_MINIMIZE
+                      : how == L"maximize" ? SW_MAXIMIZE
+                      : how == L"restore"  ? SW_RESTORE
+                                           : -1;
+  if (command < 0) return 2;
+  ShowWindow(window, command);
+  return print_facts(window);
+}
+
+int post_close(HWND window) {
+  return window && PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
+}
+
 int record_url(const wchar_t* path, const wchar_t* url) {
   FILE* file = _wfopen(path, L"a");
   if (!file) return 1;
@@ -257,6 +382,15 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"link-point" && argc == 2) return print_link_point();
   if (command == L"watch" && argc == 3) return watch(argv[2]);
   if (command == L"record-url" && argc == 4) return record_url(argv[2], argv[3]);
-  std::fprintf(stderr, "usage: dialog-probe windows|link-point|watch|record-url ...\n");
+  if (command == L"facts" && argc == 3) return print_facts(window_of(argv[2]));
+  if (command == L"centred" && argc == 5)
+    return print_centred(window_of(argv[2]), _wtof(argv[3]), _wtof(argv[4]));
+  if (command == L"resize" && argc == 5)
+    return resize(window_of(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]));
+  if (command == L"show" && argc == 4) return show(window_of(argv[2]), argv[3]);
+  if (command == L"close" && argc == 3) return post_close(window_of(argv[2]));
+  std::fprintf(stderr,
+               "usage: dialog-probe windows|link-point|watch|record-url|facts|centred|resize|"
+               "show|close ...\n");
   return 2;
 }

@@ -6,7 +6,6 @@ import os
 import subprocess
 import unittest
 
-from Xlib import X, display as xdisplay, protocol
 
 from wine_session import DEADLINE, WindowWatch, WineSession, wait_until
 
@@ -33,30 +32,6 @@ SYSTEM_WINDOWS = {"IME", "OleMainThreadWndClass"}
 def centre(rect):
     left, top, right, bottom = rect
     return str((left + right) // 2), str((top + bottom) // 2)
-
-
-def close_like_a_window_manager(display_name, title):
-    """What a window manager's close button does: WM_DELETE_WINDOW to the client's window."""
-    x = xdisplay.Display(display_name)
-    try:
-        protocols = x.intern_atom("WM_PROTOCOLS")
-        delete = x.intern_atom("WM_DELETE_WINDOW")
-        sent = 0
-        for window in x.screen().root.query_tree().children:
-            try:
-                if (window.get_wm_name() != title
-                        or window.get_attributes().map_state != X.IsViewable):
-                    continue
-            except Exception:
-                continue  # a window that went away meanwhile
-            window.send_event(protocol.event.ClientMessage(
-                window=window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0])),
-                event_mask=X.NoEventMask)
-            sent += 1
-        x.flush()
-        return sent
-    finally:
-        x.close()
 
 
 class MissingRuntime(unittest.TestCase):
@@ -123,7 +98,17 @@ class MissingRuntime(unittest.TestCase):
 
     def test_close_button_ends_like_ok(self):
         self.start()
-        self.assertEqual(close_like_a_window_manager(self.session.x.name, "Error"), 1)
+        x = self.session.x
+        dialog = x.wait_for_window("Error", DEADLINE)
+
+        # Wine's X11 driver drops a delete request that reaches a dialog still being set up (it
+        # was seen once in a slow run): the request is made again, as a player clicks again,
+        # until the launcher has ended or the deadline has passed.
+        def closed():
+            x.request_close(dialog)
+            return wait_until(lambda: self.launcher.poll() is not None, timeout=5)
+
+        self.assertTrue(wait_until(closed), "the close button ends the dialog")
         self.assert_ended_as_start_failure()
 
 

@@ -6,54 +6,27 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
-import time
+
+# The private X server and the waiting of the Linux end-to-end tests.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import waiting  # noqa: E402
+from x11 import Xvfb  # noqa: E402
 
 # Wine's first start of a prefix, or a program's first start in a cold prefix, can take long on
 # a loaded machine: every wait below has a deadline this long, and none is a fixed delay.
 DEADLINE = 90
 
 
-def wait_until(condition, timeout=DEADLINE, step=0.1):
-    """Calls `condition` until it returns something true or `timeout` seconds have passed, and
-    returns its last value: the caller's own assertion says what was wrong."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(step)
-    return condition()
+def wait_until(condition, timeout=DEADLINE):
+    """The end-to-end tests' own wait, with this module's longer deadline."""
+    return waiting.wait_until(condition, timeout)
 
 
 def windows_path(path):
     """The path of a file of this machine as Wine's Z: drive shows it."""
     return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
-class Xvfb:
-    """An X server on a display number that it picks itself, ended by its process id."""
-
-    def __init__(self):
-        read_fd, write_fd = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        number = b""
-        with os.fdopen(read_fd, "rb") as pipe:
-            while not number.endswith(b"\n"):
-                chunk = pipe.read(1)
-                if not chunk:
-                    self.process.wait(10)
-                    raise RuntimeError("Xvfb did not start")
-                number += chunk
-        self.name = ":" + number.decode().strip()
-
-    def close(self):
-        self.process.terminate()
-        self.process.wait(30)
 
 
 # The stand-in browser writes the addresses it is asked to open to this file of the prefix.
@@ -74,8 +47,10 @@ def _make_template(template, probe):
     marker = os.path.join(template, "vellmoor-template")
     with open(template + ".lock", "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
-        if os.path.exists(marker) and open(marker).read() == probe:
-            return
+        if os.path.exists(marker):
+            with open(marker) as made:
+                if made.read() == probe:
+                    return
         shutil.rmtree(template, ignore_errors=True)
         os.makedirs(template)
         env = _base_environment(template)

@@ -71,7 +71,8 @@ class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
   std::wstring m_language;
   // Empty: any runtime will do, as with the SDK's own options; the runtime reads this, and an
   // older one would refuse a newer version than its own.
-  std::wstring m_version;
+  // The oldest runtime the SDK we build against works with, as the SDK's own options give it.
+  std::wstring m_version = VELLMOOR_WEBVIEW2_TARGET_VERSION;
   BOOL m_single_sign_on = FALSE;
   std::atomic<ULONG> m_references{1};
 };

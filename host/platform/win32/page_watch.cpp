@@ -3,21 +3,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
+#include "platform/win32/com_ptr.h"
 #include "platform/win32/wide_text.h"
 
 namespace vellmoor::win32 {
 
 namespace {
 
-constexpr WORD kReloadPage = 0x7101, kWait = 0x7102, kReloadHung = 0x7103;
-constexpr UINT_PTR kHangTick = 0x7104;
+using namespace page_watch_ids;
 constexpr int kBarHeight = 40, kButtonWidth = 120, kButtonHeight = 28, kGap = 8;
-
-double now_seconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 HWND child(HWND parent, const wchar_t* kind, const std::wstring& text, DWORD style, WORD id) {
   HWND made = CreateWindowExW(0, kind, text.c_str(), WS_CHILD | style, 0, 0, 0, 0, parent,
@@ -32,18 +28,39 @@ const char* failure_name(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
                                                                          : "the page's web process";
 }
 
+// Why the process ended, where the engine says (its second version of the arguments); a
+// process killed from outside counts as crashed.
+PageEndCause cause_of(ICoreWebView2ProcessFailedEventArgs* args) {
+  ComPtr<ICoreWebView2ProcessFailedEventArgs2> detailed;
+  COREWEBVIEW2_PROCESS_FAILED_REASON reason = COREWEBVIEW2_PROCESS_FAILED_REASON_UNEXPECTED;
+  if (SUCCEEDED(args->QueryInterface(IID_ICoreWebView2ProcessFailedEventArgs2,
+                                     reinterpret_cast<void**>(detailed.put()))) &&
+      detailed && SUCCEEDED(detailed->get_Reason(&reason)) &&
+      reason == COREWEBVIEW2_PROCESS_FAILED_REASON_OUT_OF_MEMORY)
+    return PageEndCause::OutOfMemory;
+  return PageEndCause::Crashed;
+}
+
+const char* cause_name(PageEndCause cause) {
+  return cause == PageEndCause::OutOfMemory ? "ran out of memory" : "ended";
+}
+
 }  // namespace
 
-PageWatch::PageWatch(HWND window, std::string label, std::string start_url,
-                     std::function<void(bool)> show_page,
-                     std::function<void(const std::string&)> load)
+double steady_seconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+PageWatch::PageWatch(HWND window, std::string label, std::string start_url, PageActions actions,
+                     SteadyClock clock)
     : m_window(window),
       m_label(std::move(label)),
       m_start_url(std::move(start_url)),
-      m_show_page(std::move(show_page)),
-      m_load(std::move(load)),
+      m_page(std::move(actions)),
+      m_clock(std::move(clock)),
       m_ends(window_kind(m_label)) {
-  m_message = child(window, L"STATIC", L"", SS_CENTER, 0);
+  m_message = child(window, L"STATIC", L"", SS_CENTER, kMessage);
   m_button = child(window, L"BUTTON", to_wide(reload_button_text(window_kind(m_label))),
                    BS_DEFPUSHBUTTON | WS_TABSTOP, kReloadPage);
   m_hang_text =
@@ -51,14 +68,20 @@ PageWatch::PageWatch(HWND window, std::string label, std::string start_url,
             SS_LEFTNOWORDWRAP | SS_CENTERIMAGE, 0);
   m_wait = child(window, L"BUTTON", L"&Wait", BS_PUSHBUTTON | WS_TABSTOP, kWait);
   m_reload = child(window, L"BUTTON", L"&Reload", BS_PUSHBUTTON | WS_TABSTOP, kReloadHung);
+  m_note = child(window, L"STATIC", L"", SS_LEFTNOWORDWRAP | SS_CENTERIMAGE, kNote);
+  m_close_note = child(window, L"BUTTON", L"&Close", BS_PUSHBUTTON | WS_TABSTOP, kCloseNote);
 }
 
-void PageWatch::on_process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind,
+void PageWatch::on_process_failed(ICoreWebView2ProcessFailedEventArgs* args,
                                   const std::string& current_url) {
+  COREWEBVIEW2_PROCESS_FAILED_KIND kind;
+  if (FAILED(args->get_ProcessFailedKind(&kind))) return;
   if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE) {
+    // The engine says so again every few seconds while the page stays hung.
     if (m_ended) return;
-    apply(m_hang.on_responsive(false, now_seconds()));
+    apply(m_hang.on_responsive(false, m_clock()));
     SetTimer(m_window, kHangTick, 1000, nullptr);
+    probe();
     return;
   }
   // Only the ends that take the page with them: a helper process (GPU, utility) comes back by
@@ -66,20 +89,46 @@ void PageWatch::on_process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind,
   if (kind != COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED &&
       kind != COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED)
     return;
+  end_page(kind, cause_of(args), current_url);
+}
+
+void PageWatch::end_page(COREWEBVIEW2_PROCESS_FAILED_KIND kind, PageEndCause cause,
+                         const std::string& current_url) {
   KillTimer(m_window, kHangTick);
   m_hang.reset();
+  drop_probe();
   m_hang_shown = false;
-  const PageEndOutcome outcome = m_ends.on_end(PageEndCause::Crashed, false, now_seconds());
+  m_note_shown = false;
+  // The engine closed the view with its browser process: only a new view shows a page again.
+  if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED) m_view_gone = true;
+  const PageEndOutcome outcome = m_ends.on_end(cause, false, m_clock());
   m_to_load = outcome.load;
-  std::fprintf(stderr, "window `%s`: %s ended; %s\n", m_label.c_str(), failure_name(kind),
-               outcome.reload ? "loading the page again" : "showing a message");
+  std::fprintf(stderr, "window `%s`: %s %s; %s\n", m_label.c_str(), failure_name(kind),
+               cause_name(cause), outcome.reload ? "loading the page again" : "showing a message");
   if (outcome.reload) {
     load_again(current_url);
+    if (!outcome.note.empty()) {
+      m_note_text = outcome.note;
+      SetWindowTextW(m_note, to_wide(m_note_text).c_str());
+      m_note_shown = true;
+      relayout();
+    }
     return;
   }
   m_ended = true;
-  SetWindowTextW(m_message, to_wide(outcome.note).c_str());
-  m_show_page(false);
+  m_message_text = outcome.note;
+  SetWindowTextW(m_message, to_wide(m_message_text).c_str());
+  m_page.show(false);
+  relayout();
+  SetFocus(m_button);
+}
+
+void PageWatch::remake_failed() {
+  m_view_gone = true;
+  m_ended = true;
+  m_note_shown = false;
+  m_message_text = "The page could not be shown again.";
+  SetWindowTextW(m_message, to_wide(m_message_text).c_str());
   relayout();
   SetFocus(m_button);
 }
@@ -87,19 +136,30 @@ void PageWatch::on_process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind,
 void PageWatch::load_again(const std::string& current_url) {
   m_ended = false;
   m_hang_shown = false;
+  m_note_shown = false;
   KillTimer(m_window, kHangTick);
   m_hang.reset();
+  drop_probe();
   relayout();
-  m_show_page(true);
-  m_load(m_to_load == PageToLoad::Same && !current_url.empty() ? current_url : m_start_url);
+  m_page.show(true);
+  const std::string& url =
+      m_to_load == PageToLoad::Same && !current_url.empty() ? current_url : m_start_url;
+  if (std::exchange(m_view_gone, false)) {
+    m_page.remake(url);
+  } else {
+    m_page.load(url);
+  }
 }
 
 bool PageWatch::on_command(WORD id, const std::string& current_url) {
   if (id == kReloadPage) {
     load_again(current_url);
   } else if (id == kWait) {
-    m_hang.wait(now_seconds());
+    m_hang.wait(m_clock());
     m_hang_shown = false;
+    relayout();
+  } else if (id == kCloseNote) {
+    m_note_shown = false;
     relayout();
   } else if (id == kReloadHung) {
     std::fprintf(stderr, "window `%s`: loading the hung page again\n", m_label.c_str());
@@ -113,8 +173,27 @@ bool PageWatch::on_command(WORD id, const std::string& current_url) {
 
 bool PageWatch::on_timer(UINT_PTR id) {
   if (id != kHangTick) return false;
-  apply(m_hang.on_tick(now_seconds()));
+  apply(m_hang.on_tick(m_clock()));
+  probe();
   return true;
+}
+
+void PageWatch::drop_probe() {
+  ++m_probe_round;
+  m_probing = false;
+}
+
+// The engine says when a page stops answering but not when it answers again: a script that
+// does nothing, run while the page is hung, comes back once it answers. One at a time, so a
+// hung page does not pile them up.
+void PageWatch::probe() {
+  if (m_probing || !m_hang.hung() || !m_page.probe) return;
+  m_probing = true;
+  m_page.probe([this, round = m_probe_round] {
+    if (round != m_probe_round) return;
+    m_probing = false;
+    apply(m_hang.on_responsive(true, m_clock()));
+  });
 }
 
 void PageWatch::apply(HangAction action) {
@@ -123,10 +202,15 @@ void PageWatch::apply(HangAction action) {
     m_hang_shown = true;
     relayout();
     SetFocus(m_wait);
-  } else if (action == HangAction::Dismiss) {
-    m_hang_shown = false;
+  }
+  // Not hung any more (the page answered): nothing to ask about or to tick for.
+  if (!m_hang.hung()) {
     KillTimer(m_window, kHangTick);
-    relayout();
+    if (std::exchange(m_hang_shown, false)) {
+      const HWND focus = GetFocus();
+      relayout();
+      if (focus == m_wait || focus == m_reload) SetFocus(m_window);
+    }
   }
 }
 
@@ -134,6 +218,17 @@ void PageWatch::revive(const std::string& current_url) {
   if (!m_ended) return;
   std::fprintf(stderr, "window `%s`: brought forward; loading its page again\n", m_label.c_str());
   load_again(current_url);
+}
+
+PageWatch::Showing PageWatch::showing() const {
+  Showing now;
+  if (m_ended) {
+    now.message = m_message_text;
+    return now;
+  }
+  if (m_note_shown) now.note = m_note_text;
+  now.question = m_hang_shown;
+  return now;
 }
 
 void PageWatch::relayout() {
@@ -154,17 +249,29 @@ RECT PageWatch::layout(RECT client) {
     MoveWindow(m_button, client.left + (width - kButtonWidth * 2) / 2, top + text_height + kGap,
                kButtonWidth * 2, kButtonHeight, TRUE);
   }
+  // The bars, one above the other over the page: the note, then the question.
+  RECT rest = client;
+  const bool note = m_note_shown && !m_ended;
+  ShowWindow(m_note, note ? SW_SHOW : SW_HIDE);
+  ShowWindow(m_close_note, note ? SW_SHOW : SW_HIDE);
+  if (note) {
+    const int close_left = client.right - kGap - kButtonWidth;
+    MoveWindow(m_note, client.left + kGap, rest.top, std::max(0, close_left - 2 * kGap), kBarHeight,
+               TRUE);
+    MoveWindow(m_close_note, close_left, rest.top + (kBarHeight - kButtonHeight) / 2, kButtonWidth,
+               kButtonHeight, TRUE);
+    rest.top += kBarHeight;
+  }
   const bool bar = m_hang_shown && !m_ended;
   for (HWND part : {m_hang_text, m_wait, m_reload}) ShowWindow(part, bar ? SW_SHOW : SW_HIDE);
-  if (!bar) return client;
-  const int button_top = client.top + (kBarHeight - kButtonHeight) / 2;
+  if (!bar) return rest;
+  const int button_top = rest.top + (kBarHeight - kButtonHeight) / 2;
   const int reload_left = client.right - kGap - kButtonWidth;
   const int wait_left = reload_left - kGap - kButtonWidth;
-  MoveWindow(m_hang_text, client.left + kGap, client.top, std::max(0, wait_left - 2 * kGap),
+  MoveWindow(m_hang_text, client.left + kGap, rest.top, std::max(0, wait_left - 2 * kGap),
              kBarHeight, TRUE);
   MoveWindow(m_wait, wait_left, button_top, kButtonWidth, kButtonHeight, TRUE);
   MoveWindow(m_reload, reload_left, button_top, kButtonWidth, kButtonHeight, TRUE);
-  RECT rest = client;
   rest.top += kBarHeight;
   return rest;
 }

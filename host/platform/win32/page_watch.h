@@ -1,7 +1,7 @@
 // What a window shows when the engine process behind its page ends or stops answering: the
 // core's PageEnds and HangWatch decide, and this carries it out with native child windows over
-// the web view: a message with a button that loads the page again, and a bar asking whether to
-// wait for a hung page or reload it.
+// the web view: a message with a button that loads the page again, a bar with the note over a
+// page loaded again, and a bar asking whether to wait for a hung page or reload it.
 #pragma once
 
 #include <windows.h>
@@ -15,41 +15,86 @@
 
 namespace vellmoor::win32 {
 
+// The ids of the watch's children and of its timer in the window.
+namespace page_watch_ids {
+constexpr WORD kMessage = 0x7100, kReloadPage = 0x7101, kWait = 0x7102, kReloadHung = 0x7103,
+               kNote = 0x7105, kCloseNote = 0x7106;
+constexpr UINT_PTR kHangTick = 0x7104;
+}  // namespace page_watch_ids
+
+// Seconds on a steady clock.
+using SteadyClock = std::function<double()>;
+double steady_seconds();
+
+// What the watch does to the window's web view.
+struct PageActions {
+  std::function<void(bool)> show;                // hides or shows the web view
+  std::function<void(const std::string&)> load;  // loads the given page in it
+  // Closes the view, whose browser process is gone, makes a new one in its place and loads the
+  // given page in that.
+  std::function<void(const std::string&)> remake;
+  // Runs a script that does nothing in the page and calls back once the page ran it; never
+  // calls back if the page does not answer.
+  std::function<void(std::function<void()>)> probe;
+};
+
 class PageWatch {
  public:
-  // `show_page` hides or shows the web view; `load` loads the given page in it.
-  PageWatch(HWND window, std::string label, std::string start_url,
-            std::function<void(bool)> show_page, std::function<void(const std::string&)> load);
+  PageWatch(HWND window, std::string label, std::string start_url, PageActions actions,
+            SteadyClock clock = steady_seconds);
   PageWatch(const PageWatch&) = delete;
   PageWatch& operator=(const PageWatch&) = delete;
 
-  void on_process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind, const std::string& current_url);
+  // The engine's ProcessFailed event for the window's view.
+  void on_process_failed(ICoreWebView2ProcessFailedEventArgs* args, const std::string& current_url);
   // WM_COMMAND from one of the watch's buttons; false for any other.
   bool on_command(WORD id, const std::string& current_url);
   // WM_TIMER for the watch's tick; false for any other.
   bool on_timer(UINT_PTR id);
   // Places the children in the client area and gives back the part left for the web view.
   RECT layout(RECT client);
+
+  // What the watch shows over or in place of the page, as its children are told to.
+  struct Showing {
+    std::string message;    // in place of the page, with the button that loads it again
+    std::string note;       // in a bar over a page loaded again
+    bool question = false;  // the bar asking whether to wait for the hung page
+    bool operator==(const Showing&) const = default;
+  };
+  Showing showing() const;
   // The window came forward: a page that ended loads again.
   void revive(const std::string& current_url);
+  // The view could not be made again: the message stands in its place, and its button tries
+  // again.
+  void remake_failed();
 
  private:
+  void end_page(COREWEBVIEW2_PROCESS_FAILED_KIND kind, PageEndCause cause,
+                const std::string& current_url);
   void load_again(const std::string& current_url);
   void apply(HangAction action);
+  void probe();
+  void drop_probe();
   void relayout();
 
   HWND m_window;
   std::string m_label;
   std::string m_start_url;
-  std::function<void(bool)> m_show_page;
-  std::function<void(const std::string&)> m_load;
+  PageActions m_page;
+  SteadyClock m_clock;
   PageEnds m_ends;
   HangWatch m_hang;
   PageToLoad m_to_load = PageToLoad::Same;
   bool m_ended = false;
+  bool m_view_gone = false;    // the view's browser process is gone: it is made again, not loaded
+  unsigned m_probe_round = 0;  // a page's answer counts only in the round it was asked in
+  bool m_probing = false;
   bool m_hang_shown = false;
+  bool m_note_shown = false;
+  std::string m_message_text, m_note_text;
   HWND m_message = nullptr, m_button = nullptr;
   HWND m_hang_text = nullptr, m_wait = nullptr, m_reload = nullptr;
+  HWND m_note = nullptr, m_close_note = nullptr;
 };
 
 }  // namespace vellmoor::win32

@@ -22,11 +22,6 @@ namespace vellmoor::win32 {
 
 namespace {
 
-struct Slot {
-  std::optional<Result<ComPtr<ICoreWebView2Environment>>> made;
-  std::vector<EnvironmentReady> waiting;
-};
-
 std::optional<std::wstring> local_app_data() {
   PWSTR path = nullptr;
   std::optional<std::wstring> folder;
@@ -50,17 +45,15 @@ std::string hresult_text(const char* what, HRESULT result) {
   return std::string(what) + " (" + code + ")";
 }
 
-void settle(const std::shared_ptr<Slot>& slot, Result<ComPtr<ICoreWebView2Environment>> made) {
-  slot->made = made;
-  for (auto& ready : std::exchange(slot->waiting, {})) ready(made);
-}
-
 }  // namespace
 
-void environment_for(const WindowConfig& config, EnvironmentReady ready) {
-  static std::map<std::wstring, std::shared_ptr<Slot>> slots;
-  const std::wstring folder = data_folder(config);
-  auto& slot = slots[folder];
+struct EnvironmentSlots::Slot {
+  std::optional<Result<ComPtr<ICoreWebView2Environment>>> made;
+  std::vector<EnvironmentReady> waiting;
+};
+
+void EnvironmentSlots::get(const std::wstring& folder, EnvironmentReady ready, const Start& start) {
+  auto& slot = m_slots[folder];
   if (slot) {
     if (slot->made) {
       ready(*slot->made);
@@ -71,31 +64,63 @@ void environment_for(const WindowConfig& config, EnvironmentReady ready) {
   }
   slot = std::make_shared<Slot>();
   slot->waiting.push_back(std::move(ready));
+  start([slot = slot](Result<ComPtr<ICoreWebView2Environment>> made) {
+    if (slot->made) return;
+    slot->made = made;
+    for (auto& waiting : std::exchange(slot->waiting, {})) waiting(made);
+  });
+}
 
-  const WebView2Loader* loader = webview2_loader();
-  if (!loader) {
-    settle(slot, Error{"Could not find the webview runtime, make sure it is installed"});
-    return;
-  }
-  auto options = ComPtr<ICoreWebView2EnvironmentOptions>::adopt(
-      make_environment_options(runtime_arguments(config)));
-  auto done = ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::adopt(
-      make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
-          IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
-          std::function<HRESULT(HRESULT, ICoreWebView2Environment*)>(
-              [slot](HRESULT result, ICoreWebView2Environment* environment) {
-                if (FAILED(result) || !environment) {
-                  settle(slot, Error{hresult_text("the web view's environment could not be made",
-                                                  result)});
-                } else {
-                  settle(slot, ComPtr(environment));
-                }
-                return S_OK;
-              })));
-  const HRESULT started = loader->create_environment(
-      nullptr, folder.empty() ? nullptr : folder.c_str(), options.get(), done.get());
-  if (FAILED(started) && !slot->made)
-    settle(slot, Error{hresult_text("the web view's environment could not be made", started)});
+void EnvironmentSlots::forget(const std::wstring& folder, ICoreWebView2Environment* dead) {
+  auto found = m_slots.find(folder);
+  if (found == m_slots.end() || !found->second->made) return;
+  // One that could not be made is tried again too.
+  const auto& made = *found->second->made;
+  if (!made || made->get() == dead) m_slots.erase(found);
+}
+
+namespace {
+
+EnvironmentSlots& slots() {
+  static EnvironmentSlots all;
+  return all;
+}
+
+}  // namespace
+
+void environment_for(const WindowConfig& config, EnvironmentReady ready) {
+  const std::wstring folder = data_folder(config);
+  slots().get(folder, std::move(ready), [&config, &folder](EnvironmentReady settle) {
+    const WebView2Loader* loader = webview2_loader();
+    if (!loader) {
+      settle(Error{"Could not find the webview runtime, make sure it is installed"});
+      return;
+    }
+    auto options = ComPtr<ICoreWebView2EnvironmentOptions>::adopt(
+        make_environment_options(runtime_arguments(config)));
+    auto done = ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::adopt(
+        make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+            IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+            std::function<HRESULT(HRESULT, ICoreWebView2Environment*)>(
+                [settle](HRESULT result, ICoreWebView2Environment* environment) {
+                  if (FAILED(result) || !environment) {
+                    settle(Error{
+                        hresult_text("the web view's environment could not be made", result)});
+                  } else {
+                    settle(ComPtr(environment));
+                  }
+                  return S_OK;
+                })));
+    const HRESULT started = loader->create_environment(
+        nullptr, folder.empty() ? nullptr : folder.c_str(), options.get(), done.get());
+    // A start that failed may not call back; one that called back already is left as it is.
+    if (FAILED(started))
+      settle(Error{hresult_text("the web view's environment could not be made", started)});
+  });
+}
+
+void forget_environment(const WindowConfig& config, ICoreWebView2Environment* dead) {
+  slots().forget(data_folder(config), dead);
 }
 
 }  // namespace vellmoor::win32

@@ -122,6 +122,17 @@ void run_page_script(ICoreWebView2* view, const std::string& script) {
   view->ExecuteScript(to_wide(script).c_str(), nullptr);
 }
 
+void probe_page(ICoreWebView2* view, std::function<void()> answered) {
+  auto done = ComPtr<ICoreWebView2ExecuteScriptCompletedHandler>::adopt(
+      make_callback<ICoreWebView2ExecuteScriptCompletedHandler>(
+          IID_ICoreWebView2ExecuteScriptCompletedHandler,
+          std::function<HRESULT(HRESULT, LPCWSTR)>([answered](HRESULT result, LPCWSTR) {
+            if (SUCCEEDED(result)) answered();
+            return S_OK;
+          })));
+  view->ExecuteScript(L"0", done.get());
+}
+
 std::string current_source(ICoreWebView2* view) {
   LPWSTR source = nullptr;
   if (FAILED(view->get_Source(&source))) return {};

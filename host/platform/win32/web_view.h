@@ -25,6 +25,10 @@ void make_web_view(HWND window, const WindowConfig& config, ICoreWebView2Environ
 // Runs the script in the view's page; the result is not awaited.
 void run_page_script(ICoreWebView2* view, const std::string& script);
 
+// Runs a script that does nothing in the view's page; `answered` is called once the page ran it,
+// never if it fails or the page does not answer.
+void probe_page(ICoreWebView2* view, std::function<void()> answered);
+
 // The address of the page the view shows, or empty.
 std::string current_source(ICoreWebView2* view);
 

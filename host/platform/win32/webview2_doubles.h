@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <optional>
 #include <string>
 #include <thread>
@@ -306,6 +307,164 @@ class FakeDownloadStarting final : public Fake<ICoreWebView2DownloadStartingEven
   VELLMOOR_UNUSED_METHOD(GetDeferral, ICoreWebView2Deferral**)
   FakeDownload download;
   BOOL cancel = FALSE, handled = FALSE;
+};
+
+class FakeMenuItem final : public Fake<ICoreWebView2ContextMenuItem> {
+ public:
+  // An empty name is a separator, as the engine gives one.
+  explicit FakeMenuItem(std::string name)
+      : Fake(IID_ICoreWebView2ContextMenuItem), name(std::move(name)) {}
+  HRESULT STDMETHODCALLTYPE get_Name(LPWSTR* out) override { return give_text(name, out); }
+  HRESULT STDMETHODCALLTYPE get_Kind(COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND* out) override {
+    *out = name.empty() ? COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_SEPARATOR
+                        : COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_COMMAND;
+    return S_OK;
+  }
+  VELLMOOR_UNUSED_METHOD(get_Label, LPWSTR*)
+  VELLMOOR_UNUSED_METHOD(get_CommandId, INT32*)
+  VELLMOOR_UNUSED_METHOD(get_ShortcutKeyDescription, LPWSTR*)
+  VELLMOOR_UNUSED_METHOD(get_Icon, IStream**)
+  VELLMOOR_UNUSED_METHOD(put_IsEnabled, BOOL)
+  VELLMOOR_UNUSED_METHOD(get_IsEnabled, BOOL*)
+  VELLMOOR_UNUSED_METHOD(put_IsChecked, BOOL)
+  VELLMOOR_UNUSED_METHOD(get_IsChecked, BOOL*)
+  VELLMOOR_UNUSED_METHOD(get_Children, ICoreWebView2ContextMenuItemCollection**)
+  VELLMOOR_UNUSED_METHOD(add_CustomItemSelected, ICoreWebView2CustomItemSelectedEventHandler*,
+                         EventRegistrationToken*)
+  VELLMOOR_UNUSED_METHOD(remove_CustomItemSelected, EventRegistrationToken)
+  std::string name;
+};
+
+// The engine's menu: the items in order, losing those the adapter removes.
+class FakeMenuItems final : public Fake<ICoreWebView2ContextMenuItemCollection> {
+ public:
+  explicit FakeMenuItems(const std::vector<std::string>& names)
+      : Fake(IID_ICoreWebView2ContextMenuItemCollection) {
+    for (const std::string& name : names) all.emplace_back(name);
+    for (FakeMenuItem& item : all) items.push_back(&item);
+  }
+  HRESULT STDMETHODCALLTYPE get_Count(UINT32* out) override {
+    *out = static_cast<UINT32>(items.size());
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetValueAtIndex(UINT32 at,
+                                            ICoreWebView2ContextMenuItem** out) override {
+    if (at >= items.size()) return E_INVALIDARG;
+    items[at]->AddRef();
+    *out = items[at];
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE RemoveValueAtIndex(UINT32 at) override {
+    if (at >= items.size()) return E_INVALIDARG;
+    items.erase(items.begin() + at);
+    ++removals;
+    return S_OK;
+  }
+  VELLMOOR_UNUSED_METHOD(InsertValueAtIndex, UINT32, ICoreWebView2ContextMenuItem*)
+  std::vector<std::string> names() const {
+    std::vector<std::string> left;
+    for (const FakeMenuItem* item : items) left.push_back(item->name.empty() ? "|" : item->name);
+    return left;
+  }
+  ULONG items_held() const {
+    ULONG held = 0;
+    for (const FakeMenuItem& item : all) held += item.held();
+    return held;
+  }
+  std::deque<FakeMenuItem> all;
+  std::vector<FakeMenuItem*> items;
+  int removals = 0;
+};
+
+class FakeMenuTarget final : public Fake<ICoreWebView2ContextMenuTarget> {
+ public:
+  explicit FakeMenuTarget(bool selection)
+      : Fake(IID_ICoreWebView2ContextMenuTarget), selection(selection) {}
+  HRESULT STDMETHODCALLTYPE get_HasSelection(BOOL* out) override {
+    *out = selection;
+    return S_OK;
+  }
+  VELLMOOR_UNUSED_METHOD(get_Kind, COREWEBVIEW2_CONTEXT_MENU_TARGET_KIND*)
+  VELLMOOR_UNUSED_METHOD(get_IsEditable, BOOL*)
+  VELLMOOR_UNUSED_METHOD(get_IsRequestedForMainFrame, BOOL*)
+  VELLMOOR_UNUSED_METHOD(get_PageUri, LPWSTR*)
+  VELLMOOR_UNUSED_METHOD(get_FrameUri, LPWSTR*)
+  VELLMOOR_UNUSED_METHOD(get_HasLinkUri, BOOL*)
+  VELLMOOR_UNUSED_METHOD(get_LinkUri, LPWSTR*)
+  VELLMOOR_UNUSED_METHOD(get_HasLinkText, BOOL*)
+  VELLMOOR_UNUSED_METHOD(get_LinkText, LPWSTR*)
+  VELLMOOR_UNUSED_METHOD(get_HasSourceUri, BOOL*)
+  VELLMOOR_UNUSED_METHOD(get_SourceUri, LPWSTR*)
+  VELLMOOR_UNUSED_METHOD(get_SelectionText, LPWSTR*)
+  bool selection;
+};
+
+class FakeContextMenuRequested final : public Fake<ICoreWebView2ContextMenuRequestedEventArgs> {
+ public:
+  FakeContextMenuRequested(const std::vector<std::string>& names, bool selection)
+      : Fake(IID_ICoreWebView2ContextMenuRequestedEventArgs), menu(names), target(selection) {}
+  HRESULT STDMETHODCALLTYPE get_MenuItems(ICoreWebView2ContextMenuItemCollection** out) override {
+    if (!menu_readable) {
+      *out = nullptr;
+      return E_FAIL;
+    }
+    menu.AddRef();
+    *out = &menu;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_ContextMenuTarget(ICoreWebView2ContextMenuTarget** out) override {
+    target.AddRef();
+    *out = &target;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override {
+    handled = value;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL* out) override {
+    *out = handled;
+    return S_OK;
+  }
+  VELLMOOR_UNUSED_METHOD(get_Location, POINT*)
+  VELLMOOR_UNUSED_METHOD(put_SelectedCommandId, INT32)
+  VELLMOOR_UNUSED_METHOD(get_SelectedCommandId, INT32*)
+  VELLMOOR_UNUSED_METHOD(GetDeferral, ICoreWebView2Deferral**)
+  FakeMenuItems menu;
+  FakeMenuTarget target;
+  bool menu_readable = true;
+  BOOL handled = FALSE;
+};
+
+// The arguments of ProcessFailed; with a reason they are the second version, which says why.
+class FakeProcessFailed final : public Fake<ICoreWebView2ProcessFailedEventArgs2> {
+ public:
+  explicit FakeProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND kind,
+                             std::optional<COREWEBVIEW2_PROCESS_FAILED_REASON> reason = {})
+      : Fake(IID_ICoreWebView2ProcessFailedEventArgs2), kind(kind), reason(reason) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (IsEqualIID(iid, IID_ICoreWebView2ProcessFailedEventArgs) ||
+        (reason && IsEqualIID(iid, IID_ICoreWebView2ProcessFailedEventArgs2)) ||
+        IsEqualIID(iid, IID_IUnknown)) {
+      *object = static_cast<ICoreWebView2ProcessFailedEventArgs2*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIND* out) override {
+    *out = kind;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Reason(COREWEBVIEW2_PROCESS_FAILED_REASON* out) override {
+    *out = reason.value_or(COREWEBVIEW2_PROCESS_FAILED_REASON_UNEXPECTED);
+    return S_OK;
+  }
+  VELLMOOR_UNUSED_METHOD(get_ExitCode, int*)
+  VELLMOOR_UNUSED_METHOD(get_ProcessDescription, LPWSTR*)
+  VELLMOOR_UNUSED_METHOD(get_FrameInfosForFailedProcess, ICoreWebView2FrameInfoCollection**)
+  COREWEBVIEW2_PROCESS_FAILED_KIND kind;
+  std::optional<COREWEBVIEW2_PROCESS_FAILED_REASON> reason;
 };
 
 #undef VELLMOOR_UNUSED_METHOD

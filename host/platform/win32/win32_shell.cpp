@@ -72,6 +72,8 @@ struct NativeWindow {
   ComPtr<ICoreWebView2Controller> controller;
   ComPtr<ICoreWebView2> view;
   std::shared_ptr<ViewSlot> slot = std::make_shared<ViewSlot>();
+  unsigned generation = 0;  // how often the web view was made again
+  std::string source;       // the address of the page last shown, kept past the view's end
   FollowedLinks followed;
   std::unique_ptr<PageWatch> watch;
 
@@ -186,24 +188,63 @@ class Win32Shell final : public Shell, public HostActions {
     }
     NativeWindow& made = *native;
     m_windows[config.label] = std::move(native);
-    made.watch = std::make_unique<PageWatch>(
-        window, config.label, url,
-        [&made](bool shown) {
-          if (made.controller) made.controller->put_IsVisible(shown);
-        },
-        [&made](const std::string& address) {
-          if (made.view) made.view->Navigate(to_wide(address).c_str());
-        });
+    PageActions page;
+    page.show = [&made](bool shown) {
+      if (made.controller) made.controller->put_IsVisible(shown);
+    };
+    page.load = [&made](const std::string& address) {
+      if (made.view) made.view->Navigate(to_wide(address).c_str());
+    };
+    // Not inside the watch's own call, which may come from the dead view's event.
+    page.remake = [this, label = config.label, window](const std::string& address) {
+      run_on_main([this, label, window, address] {
+        NativeWindow* native = find(label);
+        if (native && native->window == window) remake_web_view(*native, address);
+      });
+    };
+    page.probe = [&made](std::function<void()> answered) {
+      if (!made.view) return;
+      probe_page(made.view.get(),
+                 [slot = std::weak_ptr<ViewSlot>(made.slot), answered = std::move(answered)] {
+                   if (auto alive = slot.lock(); alive && alive->view) answered();
+                 });
+    };
+    made.watch = std::make_unique<PageWatch>(window, config.label, url, std::move(page));
     show_native_window(window, config);
-    start_web_view(config.label, window);
+    start_web_view(made, url);
     return ok_status();
   }
 
-  void start_web_view(const std::string& label, HWND window) {
-    NativeWindow* native = find(label);
-    environment_for(native->config, [this, label, window](auto environment) {
+  // The view's browser process is gone and the engine closed the view: a new one takes its
+  // place, in a new environment (made once for all the windows that shared the old one), with
+  // the same scripts and events.
+  void remake_web_view(NativeWindow& native, const std::string& address) {
+    std::fprintf(stderr, "window `%s`: making its web view again\n", native.config.label.c_str());
+    native.slot->view = nullptr;
+    native.slot = std::make_shared<ViewSlot>();
+    if (native.controller) native.controller->Close();
+    native.controller.reset();
+    native.view.reset();
+    forget_environment(native.config, native.environment.get());
+    native.environment.reset();
+    ++native.generation;
+    start_web_view(native, address);
+  }
+
+  // Makes the window's web view and loads `address` in it.
+  void start_web_view(NativeWindow& started, const std::string& address) {
+    const std::string label = started.config.label;
+    const HWND window = started.window;
+    const unsigned generation = started.generation;
+    // Still the window, and the view, this was started for.
+    auto current = [this, label, window, generation]() -> NativeWindow* {
       NativeWindow* native = find(label);
-      if (!native || native->window != window) return;  // closed meanwhile
+      return native && native->window == window && native->generation == generation ? native
+                                                                                    : nullptr;
+    };
+    environment_for(started.config, [this, label, window, address, current](auto environment) {
+      NativeWindow* native = current();
+      if (!native) return;  // closed or started again meanwhile
       if (!environment) {
         web_view_failed(*native, environment.error());
         return;
@@ -213,9 +254,9 @@ class Win32Shell final : public Shell, public HostActions {
           relay_script(RelayChannel::WebView2),
           bridge_script(m_context.run_key, label) + "\n" + std::string(link_interception_script())};
       make_web_view(window, native->config, environment->get(), std::move(scripts),
-                    [this, label, window](auto controller) {
-                      NativeWindow* native = find(label);
-                      if (!native || native->window != window) {
+                    [this, address, current](auto controller) {
+                      NativeWindow* native = current();
+                      if (!native) {
                         if (controller) (*controller)->Close();
                         return;
                       }
@@ -228,12 +269,19 @@ class Win32Shell final : public Shell, public HostActions {
                       native->slot->view = native->view.get();
                       wire(*native);
                       resize(*native);
-                      native->view->Navigate(to_wide(native->url).c_str());
+                      native->view->Navigate(to_wide(address).c_str());
                     });
     });
   }
 
   void web_view_failed(NativeWindow& native, const std::string& error) {
+    if (native.generation > 0) {
+      // Made again after its browser process ended: the window stays, with its message.
+      std::fprintf(stderr, "window `%s`: its web view could not be made again: %s\n",
+                   native.config.label.c_str(), error.c_str());
+      if (native.watch) native.watch->remake_failed();
+      return;
+    }
     if (native.at_start) {
       fail_setup(error);
       return;
@@ -248,6 +296,7 @@ class Win32Shell final : public Shell, public HostActions {
     ICoreWebView2* view = native.view.get();
     const std::string label = native.config.label;
     const WindowKind kind = window_kind(label);
+    const unsigned generation = native.generation;
     EventRegistrationToken token;
     auto open_outside = [this](std::string address) { open_in_background(std::move(address)); };
 
@@ -356,11 +405,23 @@ class Win32Shell final : public Shell, public HostActions {
     view->add_ProcessFailed(
         event_handler<ICoreWebView2ProcessFailedEventHandler, ICoreWebView2ProcessFailedEventArgs>(
             IID_ICoreWebView2ProcessFailedEventHandler,
-            [this, label](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
-              COREWEBVIEW2_PROCESS_FAILED_KIND failed;
+            [this, label, generation](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+              // A view already made again says nothing more about its window.
               NativeWindow* native = find(label);
-              if (native && native->watch && SUCCEEDED(args->get_ProcessFailedKind(&failed)))
-                native->watch->on_process_failed(failed, source_of(*native));
+              if (native && native->watch && native->generation == generation)
+                native->watch->on_process_failed(args, source_of(*native));
+              return S_OK;
+            })
+            .get(),
+        &token);
+
+    view->add_SourceChanged(
+        event_handler<ICoreWebView2SourceChangedEventHandler, ICoreWebView2SourceChangedEventArgs>(
+            IID_ICoreWebView2SourceChangedEventHandler,
+            [this, label, generation](ICoreWebView2* sender, ICoreWebView2SourceChangedEventArgs*) {
+              NativeWindow* native = find(label);
+              if (native && native->generation == generation)
+                native->source = current_source(sender);
               return S_OK;
             })
             .get(),
@@ -375,8 +436,10 @@ class Win32Shell final : public Shell, public HostActions {
     });
   }
 
+  // A view whose browser process ended may no longer say: the address it showed last.
   static std::string source_of(const NativeWindow& native) {
-    return native.view ? current_source(native.view.get()) : std::string();
+    std::string source = native.view ? current_source(native.view.get()) : std::string();
+    return source.empty() ? native.source : source;
   }
 
   NativeWindow* find(const std::string& label) {
