@@ -2,45 +2,25 @@
 // one from a function: reference counted, answering QueryInterface for IUnknown and its own IID.
 #pragma once
 
-#include <unknwn.h>
-
-#include <atomic>
 #include <functional>
 #include <utility>
+
+#include "platform/win32/com_object.h"
 
 namespace vellmoor::win32 {
 
 template <class Interface, class... Args>
-class ComCallback final : public Interface {
+class ComCallback final : public ComObject<Interface> {
  public:
   using Function = std::function<HRESULT(Args...)>;
 
-  ComCallback(REFIID iid, Function function) : m_iid(iid), m_function(std::move(function)) {}
+  ComCallback(REFIID iid, Function function)
+      : ComObject<Interface>(iid), m_function(std::move(function)) {}
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, m_iid)) {
-      *object = static_cast<Interface*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --m_references;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT STDMETHODCALLTYPE Invoke(Args... args) override { return m_function(args...); }
 
  private:
-  ~ComCallback() = default;
-
-  const IID m_iid;
   Function m_function;
-  std::atomic<ULONG> m_references{1};
 };
 
 // A new handler holding one reference, which the caller releases once it has handed the handler

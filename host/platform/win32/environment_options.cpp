@@ -1,33 +1,16 @@
 #include "platform/win32/environment_options.h"
 
-#include <atomic>
-
+#include "platform/win32/com_object.h"
 #include "platform/win32/wide_text.h"
 
 namespace vellmoor::win32 {
 
 namespace {
 
-class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
+class EnvironmentOptions final : public ComObject<ICoreWebView2EnvironmentOptions> {
  public:
-  explicit EnvironmentOptions(std::wstring arguments) : m_arguments(std::move(arguments)) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_ICoreWebView2EnvironmentOptions)) {
-      *object = static_cast<ICoreWebView2EnvironmentOptions*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --m_references;
-    if (left == 0) delete this;
-    return left;
-  }
+  explicit EnvironmentOptions(std::wstring arguments)
+      : ComObject(IID_ICoreWebView2EnvironmentOptions), m_arguments(std::move(arguments)) {}
 
   HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override {
     return give(m_arguments, value);
@@ -59,8 +42,6 @@ class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
   }
 
  private:
-  ~EnvironmentOptions() = default;
-
   static HRESULT give(const std::wstring& text, LPWSTR* value) {
     if (!value) return E_POINTER;
     *value = copy_for_caller(text);
@@ -69,12 +50,9 @@ class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
 
   std::wstring m_arguments;
   std::wstring m_language;
-  // Empty: any runtime will do, as with the SDK's own options; the runtime reads this, and an
-  // older one would refuse a newer version than its own.
   // The oldest runtime the SDK we build against works with, as the SDK's own options give it.
   std::wstring m_version = VELLMOOR_WEBVIEW2_TARGET_VERSION;
   BOOL m_single_sign_on = FALSE;
-  std::atomic<ULONG> m_references{1};
 };
 
 }  // namespace
