@@ -5,12 +5,18 @@ set -euo pipefail
 export WINEPREFIX="${WINEPREFIX:-${VELLMOOR_WINDOWS_DEPS:-$HOME/.cache/vellmoor-launcher}/wine}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# Debian's wineserver ends the moment its last program does, and a program starting in that
+# moment fails with nothing printed. A server that stays 30 s after its last program serves a
+# whole run of tests, and ends by itself. Where one runs already this does nothing.
+start_server() { wineserver -p30 >/dev/null 2>&1 || true; }
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   # Two builds may make the prefix at once; one does, the other waits for it.
   exec 9>"$WINEPREFIX.lock"
   flock 9
+  start_server
   [ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
   flock -u 9
 fi
+start_server
 exec wine "$@"
