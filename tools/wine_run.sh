@@ -7,8 +7,15 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 # Debian's wineserver ends the moment its last program does, and a program starting in that
 # moment fails with nothing printed. A server that stays 30 s after its last program serves a
-# whole run of tests, and ends by itself. Where one runs already this does nothing.
-start_server() { wineserver -p30 >/dev/null 2>&1 || true; }
+# whole run of tests, and ends by itself; where one runs already this does nothing. The prefix's
+# own processes (services, the desktop) live as long as the server, with the output of the
+# program that started them: a program of nobody's starts them, so that no test's output stays
+# open for the server's 30 s.
+start_server() {
+  if wineserver -p30 >/dev/null 2>&1 && [ -f "$WINEPREFIX/system.reg" ]; then
+    wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  fi
+}
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   # Two builds may make the prefix at once; one does, the other waits for it.
