@@ -192,6 +192,23 @@ class DamagedProfile(HostCase):
                 pass
         self.assert_named_and_working(self.profile, "preferences and logins are not kept")
 
+    @unittest.skipUnless(os.getuid() == 0, "a small file system of its own needs a root mount")
+    def test_a_profile_or_cache_folder_on_a_file_system_with_little_room(self):
+        # Writable, with room for a few small files: start-up's write check passes, and the
+        # engine would run out of room within minutes of play.
+        for kind, loss in [("profile", "the game's saves may not be kept"),
+                           ("cache", "pictures may not be cached")]:
+            with self.subTest(folder=kind):
+                self.use_home(tempfile.mkdtemp(prefix="vellmoor-home-"))
+                folder = getattr(self, kind)
+                mount_tmpfs(self, folder, "size=64k")
+                _, err = self.run_launcher(COOKIES)
+                lines = self.profile_lines(err)
+                self.assertEqual(len(lines), 1, err)
+                self.assertRegex(lines[0], r"^profile: only \d+ (KiB|bytes) free where " +
+                                 re.escape(folder) + r" is \(100 MiB wanted\): ")
+                self.assertIn(loss, lines[0])
+
 
 if __name__ == "__main__":
     unittest.main()

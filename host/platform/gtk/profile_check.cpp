@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <glib.h>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -132,8 +133,15 @@ void repair_stores(const std::string& data_dir) {
 void check_profile(const std::string& data_dir, const std::string& cache_dir) {
   for (auto [folder, path] :
        {std::pair{ProfileFolder::Data, &data_dir}, std::pair{ProfileFolder::Cache, &cache_dir}}) {
-    if (auto problem = write_problem(*path))
+    if (auto problem = write_problem(*path)) {
       std::fprintf(stderr, "%s\n", unwritable_folder_text(folder, *path, *problem).c_str());
+      continue;
+    }
+    struct statvfs room {};
+    if (statvfs(path->c_str(), &room) != 0) continue;
+    const std::string low =
+        low_room_text(folder, *path, static_cast<std::uint64_t>(room.f_bavail) * room.f_frsize);
+    if (!low.empty()) std::fprintf(stderr, "%s\n", low.c_str());
   }
   repair_stores(data_dir);
 }

@@ -1,6 +1,7 @@
 // The profile, looked at before the web engine opens it: each SQLite store the engine could not
 // read is moved aside in its own folder (never deleted) so that the engine starts a new one, and
-// a profile folder that cannot be written is named on stderr with what the player loses.
+// a profile folder that cannot be written, or whose file system is nearly full, is named on
+// stderr with what the player loses.
 #pragma once
 
 #include <string>

@@ -135,5 +135,28 @@ TEST(ProfileFolder, NamesTheFolderTheReasonAndWhatIsLost) {
   for (const Case& c : cases) EXPECT_EQ(unwritable_folder_text(c.folder, "/d", c.reason), c.text);
 }
 
+TEST(ProfileFolder, SaysSoWhenTheFileSystemIsShortOfRoom) {
+  struct Case {
+    ProfileFolder folder;
+    std::uint64_t free_bytes;
+    const char* text;  // "" for nothing said
+  };
+  const Case cases[] = {
+      {ProfileFolder::Data, 0,
+       "profile: only 0 bytes free where /d is (100 MiB wanted): preferences, logins and the "
+       "game's saves may not be kept once it fills up"},
+      {ProfileFolder::Data, 48 * 1024 + 1,
+       "profile: only 48 KiB free where /d is (100 MiB wanted): preferences, logins and the "
+       "game's saves may not be kept once it fills up"},
+      {ProfileFolder::Cache, kProfileRoom - 1,
+       "profile: only 99 MiB free where /d is (100 MiB wanted): the game's pages and pictures "
+       "may not be cached, so they are downloaded again"},
+      {ProfileFolder::Cache, kProfileRoom, ""},
+      {ProfileFolder::Data, UINT64_MAX, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(low_room_text(c.folder, "/d", c.free_bytes), c.text) << c.free_bytes;
+}
+
 }  // namespace
 }  // namespace vellmoor
