@@ -4,6 +4,8 @@ import itertools
 import json
 import os
 import queue
+import socket
+import struct
 import threading
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, urlparse
@@ -42,6 +44,12 @@ class GameSite:
         self.trickled = {}
         # paths whose requests are read and never answered, the connection held open
         self.silent = set()
+        # paths whose requests are answered by resetting the connection, as a website that is
+        # down behind its address does; `resets` counts them
+        self.reset = set()
+        self.resets = 0
+        # the status of the "play" page, for a website that sends its own error page
+        self.play_status = 200
         self.closing = threading.Event()
         self.lock = threading.Lock()
         self.ids = itertools.count(1)
@@ -57,6 +65,20 @@ class GameSite:
                     super().handle()
                 except (BrokenPipeError, ConnectionResetError):
                     pass
+
+            def finish(self):
+                try:
+                    super().finish()
+                except (OSError, ValueError):
+                    pass  # a connection this side reset
+
+            def reset_connection(self):
+                with site.lock:
+                    site.resets += 1
+                self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER,
+                                           struct.pack("ii", 1, 0))
+                self.close_connection = True
+                self.connection.close()
 
             def send(self, status, body=b"", kind="text/plain", headers=None):
                 self.send_response(status)
@@ -91,12 +113,14 @@ class GameSite:
                 held = site.held.get(url.path)
                 if held:
                     held.wait(60)
-                if url.path == "/play":
+                if url.path in site.reset:
+                    self.reset_connection()
+                elif url.path == "/play":
                     with open(CONTROL_JS, encoding="utf-8") as file:
                         script = file.read().replace(DEFAULT_SITE, site.site)
                     page = ("<!doctype html><html><head><meta charset='utf-8'><title>Game</title>"
                             f"</head><body><p>The game.</p><script>{script}</script></body></html>")
-                    self.send(200, page.encode(), "text/html; charset=utf-8")
+                    self.send(site.play_status, page.encode(), "text/html; charset=utf-8")
                 elif url.path in site.silent:
                     with site.lock:
                         site.served.append(url.path)

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/gtk/load_error.h"
+#include "windows/load_failure.h"
 #include "windows/page_end.h"
 #include "windows/page_hang.h"
 
@@ -26,10 +28,14 @@ struct Watch {
   WindowKind kind;
   PageEnds ends;
   HangWatch hang;
+  LoadRetries retries;
   PageToLoad load = PageToLoad::Same;
   bool ended = false;             // the message stands in place of the page
   bool reload_requested = false;  // the host ended the process to load the page again
+  bool load_failed = false;       // the message stands in place of a page that did not load
+  std::string failed_uri;         // the page that did not load, tried again
   guint tick = 0;
+  guint retry = 0;  // the next try of a page that did not load
   GtkStack* stack = nullptr;
   GtkLabel* message = nullptr;
   GtkWidget* button = nullptr;
@@ -43,10 +49,12 @@ struct Watch {
         label(std::move(label)),
         start_url(std::move(start_url)),
         kind(window_kind(this->label)),
-        ends(kind) {}
+        ends(kind),
+        retries(kind) {}
 
   ~Watch() {
     if (tick) g_source_remove(tick);
+    if (retry) g_source_remove(retry);
   }
 };
 
@@ -69,7 +77,21 @@ void hide_hang_bar(Watch& watch) {
   gtk_widget_hide(GTK_WIDGET(watch.hang_bar));
 }
 
+void stop_retrying(Watch& watch) {
+  if (watch.retry) g_source_remove(watch.retry);
+  watch.retry = 0;
+  watch.load_failed = false;
+}
+
+void show_message(Watch& watch, std::string_view text, std::string_view button) {
+  gtk_label_set_text(watch.message, std::string(text).c_str());
+  gtk_button_set_label(GTK_BUTTON(watch.button), std::string(button).c_str());
+  gtk_stack_set_visible_child_name(watch.stack, kMessageChild);
+  gtk_widget_grab_focus(watch.button);
+}
+
 void load_again(Watch& watch) {
+  stop_retrying(watch);
   watch.ended = false;
   stop_ticking(watch);
   watch.hang.reset();
@@ -123,12 +145,76 @@ void on_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpo
     return;
   }
   stop_ticking(watch);
+  stop_retrying(watch);
   watch.hang.reset();
   hide_hang_bar(watch);
   watch.ended = true;
-  gtk_label_set_text(watch.message, std::string(outcome.note).c_str());
-  gtk_stack_set_visible_child_name(watch.stack, kMessageChild);
-  gtk_widget_grab_focus(watch.button);
+  show_message(watch, outcome.note, reload_button_text(watch.kind));
+}
+
+// A page that did not load is asked for again, by the player's button or by the timer; the
+// message stays until the website answers, so that a failed try shows nothing new.
+void try_again(Watch& watch, const char* who) {
+  if (watch.retry) g_source_remove(watch.retry);
+  watch.retry = 0;
+  std::fprintf(stderr, "window `%s`: trying to load the page again (%s)\n", watch.label.c_str(),
+               who);
+  webkit_web_view_load_uri(watch.view, watch.failed_uri.c_str());
+}
+
+gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
+  auto& watch = *static_cast<Watch*>(data);
+  const LoadFailureOutcome outcome = watch.retries.on_failure(load_failure_of(error));
+  if (!outcome.show_message) return FALSE;  // the engine's own handling
+  const int seconds = static_cast<int>(outcome.retry_after);
+  std::fprintf(stderr,
+               "window `%s`: the page could not be loaded (%s: %s); showing a message and "
+               "trying again in %d s\n",
+               watch.label.c_str(), g_quark_to_string(error->domain), error->message, seconds);
+  watch.failed_uri = uri ? uri : "";
+  if (watch.failed_uri.empty()) watch.failed_uri = page_to_load(watch);
+  if (!watch.load_failed) {
+    watch.load_failed = true;
+    show_message(watch, outcome.message, kTryAgain);
+  } else {
+    gtk_label_set_text(watch.message, std::string(outcome.message).c_str());
+  }
+  if (watch.retry) g_source_remove(watch.retry);
+  watch.retry = g_timeout_add_seconds(
+      static_cast<guint>(seconds),
+      [](gpointer data) {
+        auto& watch = *static_cast<Watch*>(data);
+        watch.retry = 0;
+        try_again(watch, "by itself");
+        return G_SOURCE_REMOVE;
+      },
+      &watch);
+  return TRUE;  // no engine error page under the message
+}
+
+// Never accepts the certificate: the connection fails like a missing one and is tried again.
+// Unhandled, the engine goes on to load-failed with its own page.
+gboolean on_tls_failed(WebKitWebView* view, gchar* uri, GTlsCertificate*,
+                       GTlsCertificateFlags flags, gpointer data) {
+  GError* error = g_error_new(G_TLS_ERROR, G_TLS_ERROR_BAD_CERTIFICATE,
+                              "the website's certificate was refused (flags 0x%x)",
+                              static_cast<unsigned>(flags));
+  const gboolean handled = on_load_failed(view, WEBKIT_LOAD_STARTED, uri, error, data);
+  g_error_free(error);
+  return handled;
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  auto& watch = *static_cast<Watch*>(data);
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  // The website answered, with its page or its own error page.
+  watch.retries.on_loaded();
+  if (!watch.load_failed) return;
+  stop_retrying(watch);
+  std::fprintf(stderr, "window `%s`: the page loaded\n", watch.label.c_str());
+  const bool had_focus = gtk_widget_has_focus(watch.button);
+  gtk_stack_set_visible_child_name(watch.stack, kPageChild);
+  if (had_focus) gtk_widget_grab_focus(GTK_WIDGET(watch.view));
 }
 
 void apply_hang_action(Watch& watch, HangAction action) {
@@ -202,7 +288,11 @@ GtkWidget* make_message_page(Watch& watch) {
   gtk_widget_set_halign(button, GTK_ALIGN_CENTER);
   gtk_widget_set_can_default(button, TRUE);
   g_signal_connect(button, "clicked", G_CALLBACK(+[](GtkButton*, gpointer data) {
-                     load_again(*static_cast<Watch*>(data));
+                     auto& watch = *static_cast<Watch*>(data);
+                     if (watch.load_failed)
+                       try_again(watch, "the player asked");
+                     else
+                       load_again(watch);
                    }),
                    &watch);
   gtk_box_pack_start(GTK_BOX(box), message, FALSE, FALSE, 0);
@@ -246,11 +336,18 @@ GtkWidget* watch_web_process(WebKitWebView* view, const std::string& label,
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_terminated), watch);
   g_signal_connect(view, "notify::is-web-process-responsive", G_CALLBACK(on_responsive_changed),
                    watch);
+  g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), watch);
+  g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(on_tls_failed), watch);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), watch);
   return box;
 }
 
 void revive_ended_page(WebKitWebView* view) {
   Watch* watch = watch_of(view);
+  if (watch && watch->load_failed) {
+    try_again(*watch, "brought forward");
+    return;
+  }
   if (!watch || !watch->ended) return;
   std::fprintf(stderr, "window `%s`: brought forward; loading its page again\n",
                watch->label.c_str());

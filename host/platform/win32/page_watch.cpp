@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/win32/com_ptr.h"
+#include "platform/win32/load_error.h"
 #include "platform/win32/wide_text.h"
 
 namespace vellmoor::win32 {
@@ -59,10 +60,11 @@ PageWatch::PageWatch(HWND window, std::string label, std::string start_url, Page
       m_start_url(std::move(start_url)),
       m_page(std::move(actions)),
       m_clock(std::move(clock)),
-      m_ends(window_kind(m_label)) {
+      m_ends(window_kind(m_label)),
+      m_retries(window_kind(m_label)) {
   m_message = child(window, L"STATIC", L"", SS_CENTER, kMessage);
-  m_button = child(window, L"BUTTON", to_wide(reload_button_text(window_kind(m_label))),
-                   BS_DEFPUSHBUTTON | WS_TABSTOP, kReloadPage);
+  m_button = child(window, L"BUTTON", L"", BS_DEFPUSHBUTTON | WS_TABSTOP, kReloadPage);
+  set_button_text(reload_button_text(window_kind(m_label)));
   m_hang_text =
       child(window, L"STATIC", L"This page is not responding. You can wait for it or reload it.",
             SS_LEFTNOWORDWRAP | SS_CENTERIMAGE, 0);
@@ -92,8 +94,71 @@ void PageWatch::on_process_failed(ICoreWebView2ProcessFailedEventArgs* args,
   end_page(kind, cause_of(args), current_url);
 }
 
+void PageWatch::on_navigation_completed(ICoreWebView2NavigationCompletedEventArgs* args,
+                                        const std::string& current_url) {
+  BOOL success = FALSE;
+  if (FAILED(args->get_IsSuccess(&success))) return;
+  // A website's own error page came with an HTTP status: the website answered.
+  ComPtr<ICoreWebView2NavigationCompletedEventArgs2> detailed;
+  int http_status = 0;
+  if (!success &&
+      SUCCEEDED(args->QueryInterface(IID_ICoreWebView2NavigationCompletedEventArgs2,
+                                     reinterpret_cast<void**>(detailed.put()))) &&
+      detailed)
+    detailed->get_HttpStatusCode(&http_status);
+  if (success || http_status > 0) {
+    m_retries.on_loaded();
+    if (!m_load_failed) return;
+    stop_retrying();
+    std::fprintf(stderr, "window `%s`: the page loaded\n", m_label.c_str());
+    const bool had_focus = GetFocus() == m_button;
+    relayout();
+    m_page.show(true);
+    if (had_focus) SetFocus(m_window);
+    return;
+  }
+  COREWEBVIEW2_WEB_ERROR_STATUS status = COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN;
+  args->get_WebErrorStatus(&status);
+  const LoadFailureOutcome outcome = m_retries.on_failure(load_failure_of(status));
+  if (!outcome.show_message || m_ended) return;  // the engine's own page, or a message already
+  const int seconds = static_cast<int>(outcome.retry_after);
+  std::fprintf(stderr,
+               "window `%s`: the page could not be loaded (web error status %d); showing a "
+               "message and trying again in %d s\n",
+               m_label.c_str(), static_cast<int>(status), seconds);
+  if (!current_url.empty()) m_failed_url = current_url;
+  if (m_failed_url.empty()) m_failed_url = m_start_url;
+  m_message_text = outcome.message;
+  SetWindowTextW(m_message, to_wide(m_message_text).c_str());
+  SetTimer(m_window, kLoadRetry, static_cast<UINT>(seconds) * 1000, nullptr);
+  if (std::exchange(m_load_failed, true)) return;
+  set_button_text(kTryAgain);
+  m_page.show(false);
+  relayout();
+  SetFocus(m_button);
+}
+
+void PageWatch::set_button_text(std::string_view text) {
+  m_button_text = text;
+  SetWindowTextW(m_button, to_wide(m_button_text).c_str());
+}
+
+void PageWatch::stop_retrying() {
+  KillTimer(m_window, kLoadRetry);
+  if (!std::exchange(m_load_failed, false)) return;
+  set_button_text(reload_button_text(window_kind(m_label)));
+}
+
+// The message stays while the page is asked for again, so that a failed try shows nothing new.
+void PageWatch::try_again(const char* who) {
+  KillTimer(m_window, kLoadRetry);
+  std::fprintf(stderr, "window `%s`: trying to load the page again (%s)\n", m_label.c_str(), who);
+  m_page.load(m_failed_url);
+}
+
 void PageWatch::end_page(COREWEBVIEW2_PROCESS_FAILED_KIND kind, PageEndCause cause,
                          const std::string& current_url) {
+  stop_retrying();
   KillTimer(m_window, kHangTick);
   m_hang.reset();
   drop_probe();
@@ -124,6 +189,7 @@ void PageWatch::end_page(COREWEBVIEW2_PROCESS_FAILED_KIND kind, PageEndCause cau
 }
 
 void PageWatch::remake_failed() {
+  stop_retrying();
   m_view_gone = true;
   m_ended = true;
   m_note_shown = false;
@@ -134,6 +200,7 @@ void PageWatch::remake_failed() {
 }
 
 void PageWatch::load_again(const std::string& current_url) {
+  stop_retrying();
   m_ended = false;
   m_hang_shown = false;
   m_note_shown = false;
@@ -152,7 +219,9 @@ void PageWatch::load_again(const std::string& current_url) {
 }
 
 bool PageWatch::on_command(WORD id, const std::string& current_url) {
-  if (id == kReloadPage) {
+  if (id == kReloadPage && m_load_failed) {
+    try_again("the player asked");
+  } else if (id == kReloadPage) {
     load_again(current_url);
   } else if (id == kWait) {
     m_hang.wait(m_clock());
@@ -172,6 +241,10 @@ bool PageWatch::on_command(WORD id, const std::string& current_url) {
 }
 
 bool PageWatch::on_timer(UINT_PTR id) {
+  if (id == kLoadRetry) {
+    try_again("by itself");
+    return true;
+  }
   if (id != kHangTick) return false;
   apply(m_hang.on_tick(m_clock()));
   probe();
@@ -215,6 +288,10 @@ void PageWatch::apply(HangAction action) {
 }
 
 void PageWatch::revive(const std::string& current_url) {
+  if (m_load_failed && !m_ended) {
+    try_again("brought forward");
+    return;
+  }
   if (!m_ended) return;
   std::fprintf(stderr, "window `%s`: brought forward; loading its page again\n", m_label.c_str());
   load_again(current_url);
@@ -222,8 +299,9 @@ void PageWatch::revive(const std::string& current_url) {
 
 PageWatch::Showing PageWatch::showing() const {
   Showing now;
-  if (m_ended) {
+  if (m_ended || m_load_failed) {
     now.message = m_message_text;
+    now.button = m_button_text;
     return now;
   }
   if (m_note_shown) now.note = m_note_text;
@@ -240,9 +318,10 @@ void PageWatch::relayout() {
 
 RECT PageWatch::layout(RECT client) {
   const int width = client.right - client.left, height = client.bottom - client.top;
-  ShowWindow(m_message, m_ended ? SW_SHOW : SW_HIDE);
-  ShowWindow(m_button, m_ended ? SW_SHOW : SW_HIDE);
-  if (m_ended) {
+  const bool message = m_ended || m_load_failed;
+  ShowWindow(m_message, message ? SW_SHOW : SW_HIDE);
+  ShowWindow(m_button, message ? SW_SHOW : SW_HIDE);
+  if (message) {
     const int text_height = 60;
     const int top = client.top + (height - text_height - kGap - kButtonHeight) / 2;
     MoveWindow(m_message, client.left + 24, top, std::max(0, width - 48), text_height, TRUE);
@@ -251,7 +330,7 @@ RECT PageWatch::layout(RECT client) {
   }
   // The bars, one above the other over the page: the note, then the question.
   RECT rest = client;
-  const bool note = m_note_shown && !m_ended;
+  const bool note = m_note_shown && !message;
   ShowWindow(m_note, note ? SW_SHOW : SW_HIDE);
   ShowWindow(m_close_note, note ? SW_SHOW : SW_HIDE);
   if (note) {
@@ -262,7 +341,7 @@ RECT PageWatch::layout(RECT client) {
                kButtonHeight, TRUE);
     rest.top += kBarHeight;
   }
-  const bool bar = m_hang_shown && !m_ended;
+  const bool bar = m_hang_shown && !message;
   for (HWND part : {m_hang_text, m_wait, m_reload}) ShowWindow(part, bar ? SW_SHOW : SW_HIDE);
   if (!bar) return rest;
   const int button_top = rest.top + (kBarHeight - kButtonHeight) / 2;

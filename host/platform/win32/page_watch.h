@@ -1,6 +1,7 @@
-// What a window shows when the engine process behind its page ends or stops answering: the
-// core's PageEnds and HangWatch decide, and this carries it out with native child windows over
-// the web view: a message with a button that loads the page again, a bar with the note over a
+// What a window shows when the engine process behind its page ends or stops answering, or when
+// its page cannot be loaded: the core's PageEnds, HangWatch and LoadRetries decide, and this
+// carries it out with native child windows over the web view: a message with a button that
+// loads the page again (or tries again, while a timer also does), a bar with the note over a
 // page loaded again, and a bar asking whether to wait for a hung page or reload it.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "platform/win32/webview2_support.h"
+#include "windows/load_failure.h"
 #include "windows/page_end.h"
 #include "windows/page_hang.h"
 
@@ -19,7 +21,7 @@ namespace vellmoor::win32 {
 namespace page_watch_ids {
 constexpr WORD kMessage = 0x7100, kReloadPage = 0x7101, kWait = 0x7102, kReloadHung = 0x7103,
                kNote = 0x7105, kCloseNote = 0x7106;
-constexpr UINT_PTR kHangTick = 0x7104;
+constexpr UINT_PTR kHangTick = 0x7104, kLoadRetry = 0x7107;
 }  // namespace page_watch_ids
 
 // Seconds on a steady clock.
@@ -47,6 +49,10 @@ class PageWatch {
 
   // The engine's ProcessFailed event for the window's view.
   void on_process_failed(ICoreWebView2ProcessFailedEventArgs* args, const std::string& current_url);
+  // The engine's NavigationCompleted for the window's view; `current_url` is the view's source,
+  // the page that did or did not load.
+  void on_navigation_completed(ICoreWebView2NavigationCompletedEventArgs* args,
+                               const std::string& current_url);
   // WM_COMMAND from one of the watch's buttons; false for any other.
   bool on_command(WORD id, const std::string& current_url);
   // WM_TIMER for the watch's tick; false for any other.
@@ -57,6 +63,7 @@ class PageWatch {
   // What the watch shows over or in place of the page, as its children are told to.
   struct Showing {
     std::string message;    // in place of the page, with the button that loads it again
+    std::string button;     // what that button says
     std::string note;       // in a bar over a page loaded again
     bool question = false;  // the bar asking whether to wait for the hung page
     bool operator==(const Showing&) const = default;
@@ -72,6 +79,9 @@ class PageWatch {
   void end_page(COREWEBVIEW2_PROCESS_FAILED_KIND kind, PageEndCause cause,
                 const std::string& current_url);
   void load_again(const std::string& current_url);
+  void try_again(const char* who);
+  void set_button_text(std::string_view text);
+  void stop_retrying();
   void apply(HangAction action);
   void probe();
   void drop_probe();
@@ -84,14 +94,17 @@ class PageWatch {
   SteadyClock m_clock;
   PageEnds m_ends;
   HangWatch m_hang;
+  LoadRetries m_retries;
   PageToLoad m_to_load = PageToLoad::Same;
   bool m_ended = false;
+  bool m_load_failed = false;  // the message stands in place of a page that did not load
+  std::string m_failed_url;    // that page, tried again
   bool m_view_gone = false;    // the view's browser process is gone: it is made again, not loaded
   unsigned m_probe_round = 0;  // a page's answer counts only in the round it was asked in
   bool m_probing = false;
   bool m_hang_shown = false;
   bool m_note_shown = false;
-  std::string m_message_text, m_note_text;
+  std::string m_message_text, m_note_text, m_button_text;
   HWND m_message = nullptr, m_button = nullptr;
   HWND m_hang_text = nullptr, m_wait = nullptr, m_reload = nullptr;
   HWND m_note = nullptr, m_close_note = nullptr;

@@ -467,6 +467,43 @@ class FakeProcessFailed final : public Fake<ICoreWebView2ProcessFailedEventArgs2
   std::optional<COREWEBVIEW2_PROCESS_FAILED_REASON> reason;
 };
 
+// The arguments of NavigationCompleted, in their second version, which has the HTTP status.
+class FakeNavigationCompleted final : public Fake<ICoreWebView2NavigationCompletedEventArgs2> {
+ public:
+  FakeNavigationCompleted(bool success, COREWEBVIEW2_WEB_ERROR_STATUS status, int http_status)
+      : Fake(IID_ICoreWebView2NavigationCompletedEventArgs2),
+        success(success),
+        status(status),
+        http_status(http_status) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (IsEqualIID(iid, IID_ICoreWebView2NavigationCompletedEventArgs) ||
+        IsEqualIID(iid, IID_ICoreWebView2NavigationCompletedEventArgs2) ||
+        IsEqualIID(iid, IID_IUnknown)) {
+      *object = static_cast<ICoreWebView2NavigationCompletedEventArgs2*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  HRESULT STDMETHODCALLTYPE get_IsSuccess(BOOL* out) override {
+    *out = success ? TRUE : FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_WebErrorStatus(COREWEBVIEW2_WEB_ERROR_STATUS* out) override {
+    *out = status;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_HttpStatusCode(int* out) override {
+    *out = http_status;
+    return S_OK;
+  }
+  VELLMOOR_UNUSED_METHOD(get_NavigationId, UINT64*)
+  bool success;
+  COREWEBVIEW2_WEB_ERROR_STATUS status;
+  int http_status;
+};
+
 #undef VELLMOOR_UNUSED_METHOD
 
 }  // namespace vellmoor::win32::testing

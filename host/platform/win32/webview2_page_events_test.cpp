@@ -187,6 +187,18 @@ class WatchedWindow {
     EXPECT_EQ(args.held(), 0u);
     return ::testing::internal::GetCapturedStderr();
   }
+  std::string complete(bool success, COREWEBVIEW2_WEB_ERROR_STATUS status, int http_status = 0) {
+    FakeNavigationCompleted args(success, status, http_status);
+    ::testing::internal::CaptureStderr();
+    watch->on_navigation_completed(&args, kCurrent);
+    EXPECT_EQ(args.held(), 0u);
+    return ::testing::internal::GetCapturedStderr();
+  }
+  std::string command(WORD id) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(watch->on_command(id, kCurrent));
+    return ::testing::internal::GetCapturedStderr();
+  }
   std::string tick() {
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(watch->on_timer(kHangTick));
@@ -562,6 +574,101 @@ TEST(EnvironmentSlots, AllWindowsOfADeadEnvironmentGetOneNewEnvironment) {
   started.clear();
   EXPECT_EQ(first.held(), 0u);
   EXPECT_EQ(second.held(), 0u);
+}
+
+constexpr auto kReset = COREWEBVIEW2_WEB_ERROR_STATUS_CONNECTION_RESET;
+constexpr std::string_view kGameUnreachable =
+    "Can't reach the Vellmoor servers. Check your internet connection.\n"
+    "The game loads by itself as soon as the servers answer.";
+
+TEST(NavigationCompleted, WhichEndsOfALoadTheWindowAnswersWithItsOwnMessage) {
+  struct Case {
+    const char* label;
+    bool success;
+    COREWEBVIEW2_WEB_ERROR_STATUS status;
+    int http_status;
+    bool message;
+  };
+  const Case cases[] = {
+      {"game", true, COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN, 200, false},
+      {"game", false, kReset, 0, true},
+      {"game", false, COREWEBVIEW2_WEB_ERROR_STATUS_HOST_NAME_NOT_RESOLVED, 0, true},
+      {"game", false, COREWEBVIEW2_WEB_ERROR_STATUS_DISCONNECTED, 0, true},
+      {"game", false, COREWEBVIEW2_WEB_ERROR_STATUS_TIMEOUT, 0, true},
+      {"game", false, COREWEBVIEW2_WEB_ERROR_STATUS_CANNOT_CONNECT, 0, true},
+      {"game", false, COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_EXPIRED, 0, true},
+      {"game", false, COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_COMMON_NAME_IS_INCORRECT, 0, true},
+      // The website's own error page: it answered.
+      {"game", false, COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN, 503, false},
+      {"game", false, kReset, 502, false},
+      // Given up for another navigation, or for want of credentials: the engine's handling.
+      {"game", false, COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED, 0, false},
+      {"game", false, COREWEBVIEW2_WEB_ERROR_STATUS_VALID_AUTHENTICATION_CREDENTIALS_REQUIRED, 0,
+       false},
+      {"lobby", false, kReset, 0, true},
+      // The launcher's page comes from inside the program.
+      {"main", false, kReset, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.label << " " << c.status << " " << c.http_status);
+    WatchedWindow watched(c.label);
+    const std::string said = watched.complete(c.success, c.status, c.http_status);
+    EXPECT_EQ(watched.message(), c.message);
+    EXPECT_EQ(said.find("could not be loaded") != std::string::npos, c.message) << said;
+    EXPECT_EQ(watched.shown, c.message ? std::vector<bool>{false} : std::vector<bool>{});
+    if (!c.message) continue;
+    EXPECT_EQ(watched.showing().button, kTryAgain);
+    const bool insecure =
+        c.status == COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_EXPIRED ||
+        c.status == COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_COMMON_NAME_IS_INCORRECT;
+    EXPECT_EQ(watched.showing().message.starts_with("Can't connect securely"), insecure);
+  }
+}
+
+TEST(NavigationCompleted, TryAgainAndTheTimerAskAgainUntilThePageLoads) {
+  WatchedWindow watched("game");
+  EXPECT_NE(watched.complete(false, kReset)
+                .find("window `game`: the page could not be loaded "
+                      "(web error status 10); showing a message and "
+                      "trying again in 5 s"),
+            std::string::npos);
+  EXPECT_EQ(watched.showing().message, kGameUnreachable);
+
+  // The button tries at once; the message stays while it does.
+  EXPECT_NE(watched.command(kReloadPage).find("trying to load the page again (the player asked)"),
+            std::string::npos);
+  EXPECT_EQ(watched.loads, std::vector<std::string>{WatchedWindow::kCurrent});
+  EXPECT_TRUE(watched.message());
+  EXPECT_NE(watched.complete(false, kReset).find("trying again in 10 s"), std::string::npos);
+  EXPECT_EQ(watched.shown, std::vector<bool>{false});
+
+  // The timer tries by itself, and so does coming forward.
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(watched.watch->on_timer(kLoadRetry));
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("(by itself)"), std::string::npos);
+  EXPECT_NE(watched.complete(false, kReset).find("trying again in 20 s"), std::string::npos);
+  ::testing::internal::CaptureStderr();
+  watched.watch->revive(WatchedWindow::kCurrent);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("(brought forward)"), std::string::npos);
+  EXPECT_EQ(watched.loads.size(), 3u);
+
+  // The website answers: the page comes back and the next failure waits the shortest time.
+  EXPECT_NE(watched.complete(true, COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN, 200)
+                .find("window `game`: the page loaded"),
+            std::string::npos);
+  EXPECT_FALSE(watched.message());
+  EXPECT_EQ(watched.shown, (std::vector<bool>{false, true}));
+  EXPECT_EQ(watched.page().top, 0);
+  EXPECT_NE(watched.complete(false, kReset).find("trying again in 5 s"), std::string::npos);
+
+  // The page's process ends while the message stands: the end's message and button take over.
+  watched.fail(kExited);
+  watched.fail(kExited);
+  EXPECT_EQ(watched.showing().message, kGameCrashed);
+  EXPECT_EQ(watched.showing().button, "Load the game again");
+  const std::size_t loads = watched.loads.size();
+  EXPECT_EQ(watched.command(kReloadPage).find("trying"), std::string::npos);
+  EXPECT_EQ(watched.loads.size(), loads + 1);
 }
 
 }  // namespace

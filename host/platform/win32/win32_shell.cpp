@@ -415,6 +415,20 @@ class Win32Shell final : public Shell, public HostActions {
             .get(),
         &token);
 
+    view->add_NavigationCompleted(
+        event_handler<ICoreWebView2NavigationCompletedEventHandler,
+                      ICoreWebView2NavigationCompletedEventArgs>(
+            IID_ICoreWebView2NavigationCompletedEventHandler,
+            [this, label, generation](ICoreWebView2*,
+                                      ICoreWebView2NavigationCompletedEventArgs* args) {
+              NativeWindow* native = find(label);
+              if (native && native->watch && native->generation == generation)
+                native->watch->on_navigation_completed(args, source_of(*native));
+              return S_OK;
+            })
+            .get(),
+        &token);
+
     view->add_SourceChanged(
         event_handler<ICoreWebView2SourceChangedEventHandler, ICoreWebView2SourceChangedEventArgs>(
             IID_ICoreWebView2SourceChangedEventHandler,
