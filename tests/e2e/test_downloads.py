@@ -37,9 +37,18 @@ window.saveBytes = () => {
   for (let i = 0; i < bytes.length; i++) bytes[i] = (i * 7 + (i >> 8)) & 255;
   return bytes;
 };
+// A Blob's address, or with `asData` the bytes written out in a data: address.
+window.asData = false;
+window.asDataAddress = () => {
+  let text = "";
+  for (const byte of saveBytes()) text += String.fromCharCode(byte);
+  return "data:application/octet-stream;base64," + btoa(text);
+};
 window.save = (name, where = document) => {
   const link = where.createElement("a");
-  link.href = URL.createObjectURL(new Blob([saveBytes()], {type: "application/octet-stream"}));
+  link.href = window.asData
+    ? asDataAddress()
+    : URL.createObjectURL(new Blob([saveBytes()], {type: "application/octet-stream"}));
   link.download = name;
   where.body.append(link);
   link.click();
@@ -230,6 +239,17 @@ class Downloads(HostCase):
         self.assertEqual(self.files_in(self.downloads), [proposed])
         self.assert_saved(os.path.join(self.downloads, proposed))
         self.assertEqual(self.files_in(self.elsewhere), ["picked-by-the-player.sav"])
+
+        # The same bytes as a data: address, far longer than a Blob's.
+        self.game('window.asData = true; window.saveName = "as-data.sav"; return true;')
+        self.click(window)
+        self.save_dialog()
+        self.xdotool(["key", "Return"])
+        url = self.game("return window.saved[2];")
+        self.assertGreater(len(url), SIZE)
+        self.assertEqual(self.wait_over(url[:200]), ["asking where to save", "over"])
+        self.assertEqual(self.files_in(self.downloads), sorted([proposed, "as-data.sav"]))
+        self.assert_saved(os.path.join(self.downloads, "as-data.sav"))
         self.assertEqual(self.refusals(), 0)
 
     def test_a_file_is_replaced_only_when_the_player_says_so(self):
