@@ -1,14 +1,43 @@
-// Downloads: the web view never writes a file. A download the player asked for by following a
-// link goes to the default browser, which asks the player where to save it; any other is dropped.
+// Downloads. The web view writes a file only where the player chose in the system's save
+// dialog, and only a file the game's page made itself (a Blob or a data: address, as a game's
+// "export save" button makes) during the player's own click or key in the game window. A
+// download of a web address that answers a link the player followed goes to the default
+// browser, which asks the player where to save it. Anything else is refused: a download a script
+// started on its own, every download of the launcher window and of any other window, any other
+// address, and a second save while the player is still answering the first.
 #pragma once
 
 #include <string_view>
 
+#include "windows/window_kind.h"
+
 namespace vellmoor {
 
-enum class DownloadVerdict { Cancel, CancelAndOpenInBrowser };
+// What set off the navigation a download answers.
+enum class DownloadTrigger {
+  // No click or key of the player: a script on its own (at load, on a timer), a frame, or no
+  // navigation at all.
+  Script,
+  // A navigation during the player's own click or key that was not a followed link.
+  PlayerGesture,
+  // The player followed a link: a click or key on it, or the page's own click on one while it
+  // handles the player's click or key.
+  FollowedLink,
+};
 
-// `player_asked`: the download answers a navigation the player started by following a link.
-DownloadVerdict decide_download(std::string_view url, bool player_asked);
+struct DownloadRequest {
+  WindowKind window;
+  DownloadTrigger trigger;
+  std::string_view url;
+  bool asking = false;  // a save dialog of the same window is still waiting for the player
+};
+
+enum class DownloadVerdict {
+  Refuse,          // cancelled before anything is written, and named on stderr
+  OpenInBrowser,   // cancelled; the address goes to the default browser
+  AskWhereToSave,  // the system's save dialog asks the player; written only where they choose
+};
+
+DownloadVerdict decide_download(const DownloadRequest& request);
 
 }  // namespace vellmoor

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "config/asset_origin.h"
-#include "policy/download_policy.h"
 #include "policy/drop_policy.h"
 
 namespace vellmoor {
@@ -118,25 +117,6 @@ TEST(DropPolicy, OnlyADragThatStartedInThePageItselfReachesThePage) {
   EXPECT_EQ(decide_drop(DragSource::SameView), DropVerdict::PageHandles);
   EXPECT_EQ(decide_drop(DragSource::OtherWindow), DropVerdict::Refuse);
   EXPECT_EQ(decide_drop(DragSource::OtherProgram), DropVerdict::Refuse);
-}
-
-TEST(DownloadPolicy, NothingIsSavedAndOnlyAPlayersWebDownloadReachesTheBrowser) {
-  struct Case {
-    const char* url;
-    bool player_asked;
-    DownloadVerdict verdict;
-  } cases[] = {
-      {"https://vellmoor.example/patch.zip", true, DownloadVerdict::CancelAndOpenInBrowser},
-      {"http://127.0.0.1:9/file.bin", true, DownloadVerdict::CancelAndOpenInBrowser},
-      {"https://vellmoor.example/patch.zip", false, DownloadVerdict::Cancel},
-      {"data:application/octet-stream,x", true, DownloadVerdict::Cancel},
-      {"blob:https://vellmoor.example/1234", true, DownloadVerdict::Cancel},
-      {"file:///etc/passwd", true, DownloadVerdict::Cancel},
-      {VELLMOOR_ASSET_ORIGIN "/news.json", true, DownloadVerdict::Cancel},
-      {"", true, DownloadVerdict::Cancel},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(decide_download(c.url, c.player_asked), c.verdict) << c.url << c.player_asked;
 }
 
 }  // namespace

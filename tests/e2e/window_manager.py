@@ -34,16 +34,17 @@ class WindowManager:
 
     # Managed windows: the clients the manager lists, not its frames.
 
-    def client(self, title, timeout=30):
+    def clients(self):
+        """The windows the manager lists, with their titles."""
         atom = self.x.x.intern_atom("_NET_CLIENT_LIST")
+        listed = self.x.x.screen().root.get_full_property(atom, X.AnyPropertyType)
+        windows = [self.x.x.create_resource_object("window", window_id)
+                   for window_id in (listed.value if listed else [])]
+        return [(self.x._title(window), window) for window in windows]
 
+    def client(self, title, timeout=30):
         def listed_window():
-            listed = self.x.x.screen().root.get_full_property(atom, X.AnyPropertyType)
-            for window_id in (listed.value if listed else []):
-                window = self.x.x.create_resource_object("window", window_id)
-                if self.x._title(window) == title:
-                    return window
-            return None
+            return next((window for name, window in self.clients() if name == title), None)
 
         found = wait_until(listed_window, timeout)
         if found:

@@ -1,14 +1,17 @@
 // What a page's navigations, new windows, context menus, downloads and permission requests may
 // lead to: the launcher window only ever shows the asset origin, and no other window ever holds
 // a page of it or takes an address the engine cannot show; only the player's own link, new
-// window or download of an address that open_external would launch ever reaches the system; no
-// menu offers a new window, a download or the inspector, nor the launcher's anything but Copy
-// over a selection; and the only permission any window grants is the game window's pointer lock.
+// window or download of an address that open_external would launch ever reaches the system; only
+// a Blob or data: download during the player's gesture in the game window is saved, one at a
+// time; no menu offers a new window, a download or the inspector, nor the launcher's anything but
+// Copy over a selection; and the only permission any window grants is the game window's pointer
+// lock.
 //
 // Input: a first byte whose bits choose the window (the launcher's, the game's or another),
 // whether the player followed a link and whether as a new tab, whether a download answers one
-// and whether a menu is over a selection; the rest is the address, and also the name a page
-// gives its permission query and, a byte for an item, the engine's context menu.
+// and whether a menu is over a selection (for a download: whether a save dialog is open); the
+// rest is the address, and also the name a page gives its permission query and, a byte for an
+// item, the engine's context menu.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -122,10 +125,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "the launcher's menu is Copy over a selection");
   }
 
-  const DownloadVerdict download = decide_download(url, player_asked);
-  fuzz::require((download == DownloadVerdict::CancelAndOpenInBrowser) ==
-                    (player_asked && opens_in_browser(url)),
-                "only the player's own web download reaches the browser");
+  const DownloadTrigger trigger = player_asked ? DownloadTrigger::FollowedLink
+                                  : followed   ? DownloadTrigger::PlayerGesture
+                                               : DownloadTrigger::Script;
+  const bool asking = over_selection;
+  const DownloadVerdict download = decide_download({window, trigger, url, asking});
+  fuzz::require(
+      (download == DownloadVerdict::OpenInBrowser) == (player_asked && opens_in_browser(url)),
+      "only the player's own web download reaches the browser");
+  auto scheme_is = [url](std::string_view scheme) {
+    if (url.size() <= scheme.size() || url[scheme.size()] != ':') return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+      if ((url[i] | 0x20) != scheme[i]) return false;
+    return true;
+  };
+  const bool made_by_the_page = scheme_is("blob") || scheme_is("data");
+  fuzz::require((download == DownloadVerdict::AskWhereToSave) ==
+                    (window == WindowKind::Game && trigger != DownloadTrigger::Script && !asking &&
+                     made_by_the_page),
+                "only the game's own file, on the player's gesture, one at a time, is saved");
 
   const PermissionAnswer permission = decide_permission(window, permission_kind_for_name(url));
   fuzz::require((permission == PermissionAnswer::Grant) ==

@@ -1,42 +1,49 @@
 #include "platform/gtk/page_guard.h"
 
 #include <cstdio>
-#include <deque>
+#include <memory>
 #include <string_view>
 
 #include "platform/gtk/context_menu.h"
 #include "platform/gtk/new_windows.h"
+#include "platform/gtk/save_dialog.h"
 #include "policy/download_policy.h"
 #include "policy/drop_policy.h"
+#include "policy/navigation_trail.h"
 
 namespace vellmoor::gtk {
 
 namespace {
 
 constexpr const char* kGuardKey = "vellmoor-page-guard";
+// G_MESSAGES_DEBUG=vellmoor-download logs each download: the rule's verdict, and its end.
+constexpr const char* kDownloadLogDomain = "vellmoor-download";
 
 struct Guard {
   WindowKind window;
   OpenInBrowser open_in_browser;
-  // The addresses of the last links the player followed in this view: a download that answers
-  // one of them is one the player asked for.
-  std::deque<std::string> followed;
+  // The last navigations of this view and what set each off: a download takes its own.
+  NavigationTrail navigations;
+  // A save dialog of this view waits for the player; shared with the dialog, which may outlive
+  // the view.
+  std::shared_ptr<bool> asking;
 };
 
 Guard* guard_of(WebKitWebView* view) {
   return view ? static_cast<Guard*>(g_object_get_data(G_OBJECT(view), kGuardKey)) : nullptr;
 }
 
-void remember_followed(Guard& guard, std::string url) {
-  constexpr std::size_t kRemembered = 8;
-  guard.followed.push_back(std::move(url));
-  if (guard.followed.size() > kRemembered) guard.followed.pop_front();
-}
-
-bool was_followed(const Guard& guard, std::string_view url) {
-  for (const auto& followed : guard.followed)
-    if (followed == url) return true;
-  return false;
+// What a view's navigation trail keeps of an address: the address itself, or for a long one (a
+// data: address may hold a whole file) its SHA-256, so that no page makes the host keep copies.
+// No address starts with a space.
+std::string trail_key(const std::string& url) {
+  constexpr std::size_t kKeptWhole = 4096;
+  if (url.size() <= kKeptWhole) return url;
+  gchar* digest = g_compute_checksum_for_data(
+      G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(url.data()), url.size());
+  std::string key = std::string(" sha256 ") + digest;
+  g_free(digest);
+  return key;
 }
 
 // The middle button, or Ctrl or Shift held: what asks a browser for a new tab.
@@ -54,10 +61,14 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const std::string url = uri ? uri : "";
-  const bool followed =
-      webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED &&
-      webkit_navigation_action_is_user_gesture(action);
-  if (followed) remember_followed(*guard, url);
+  // WebKitGTK 2.50 asks about a link the page clicks as about one the player clicks, the player's
+  // gesture included while the page handles it; a download answers its navigation at once.
+  const bool gesture = webkit_navigation_action_is_user_gesture(action);
+  const bool followed = gesture && webkit_navigation_action_get_navigation_type(action) ==
+                                       WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+  guard->navigations.remember(trail_key(url), followed  ? DownloadTrigger::FollowedLink
+                                              : gesture ? DownloadTrigger::PlayerGesture
+                                                        : DownloadTrigger::Script);
 
   const auto cause = !followed                  ? NavigationCause::Other
                      : asks_for_new_tab(action) ? NavigationCause::LinkToNewWindow
@@ -108,14 +119,54 @@ void on_drag_leave(GtkWidget* view, GdkDragContext* context, guint, gpointer) {
   if (refused_drag(view, context)) g_signal_stop_emission_by_name(view, "drag-leave");
 }
 
-void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
-  // Cancelled before the engine asks where to save it, so nothing is ever written.
-  webkit_download_cancel(download);
+const char* verdict_name(DownloadVerdict verdict) {
+  switch (verdict) {
+    case DownloadVerdict::Refuse:
+      return "refused";
+    case DownloadVerdict::OpenInBrowser:
+      return "to the browser";
+    case DownloadVerdict::AskWhereToSave:
+      return "asking where to save";
+  }
+  return "";
+}
+
+const char* url_of(WebKitDownload* download) {
   const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
-  const std::string url = uri ? uri : "";
-  Guard* guard = guard_of(webkit_download_get_web_view(download));
-  const bool asked = guard && was_followed(*guard, url);
-  if (decide_download(url, asked) == DownloadVerdict::CancelAndOpenInBrowser) {
+  return uri ? uri : "";
+}
+
+// The engine says "failed" (a refused or cancelled download too), then "finished", once each.
+void log_failed(WebKitDownload* download, GError* error, gpointer) {
+  g_log(kDownloadLogDomain, G_LOG_LEVEL_DEBUG, "%.200s: not saved: %s", url_of(download),
+        error ? error->message : "");
+}
+
+void log_finished(WebKitDownload* download, gpointer) {
+  g_log(kDownloadLogDomain, G_LOG_LEVEL_DEBUG, "%.200s: over", url_of(download));
+}
+
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  const std::string url = url_of(download);
+  g_signal_connect(download, "failed", G_CALLBACK(log_failed), nullptr);
+  g_signal_connect(download, "finished", G_CALLBACK(log_finished), nullptr);
+  WebKitWebView* view = webkit_download_get_web_view(download);
+  Guard* guard = guard_of(view);
+  const DownloadVerdict verdict =
+      guard ? decide_download(
+                  {guard->window, guard->navigations.take(trail_key(url)), url, *guard->asking})
+            : DownloadVerdict::Refuse;
+  g_log(kDownloadLogDomain, G_LOG_LEVEL_DEBUG, "%.200s: %s", url.c_str(), verdict_name(verdict));
+  if (verdict == DownloadVerdict::AskWhereToSave) {
+    *guard->asking = true;
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
+    ask_where_to_save(download, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr,
+                      [asking = guard->asking] { *asking = false; });
+    return;
+  }
+  // Cancelled before the engine asks where to save it, so nothing is written.
+  webkit_download_cancel(download);
+  if (verdict == DownloadVerdict::OpenInBrowser) {
     guard->open_in_browser(url);
     return;
   }
@@ -125,7 +176,7 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) 
 }  // namespace
 
 void guard_web_view(WebKitWebView* view, WindowKind window, OpenInBrowser open_in_browser) {
-  auto* guard = new Guard{window, std::move(open_in_browser), {}};
+  auto* guard = new Guard{window, std::move(open_in_browser), {}, std::make_shared<bool>(false)};
   g_object_set_data_full(G_OBJECT(view), kGuardKey, guard,
                          [](gpointer data) { delete static_cast<Guard*>(data); });
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), guard);

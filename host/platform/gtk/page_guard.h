@@ -18,7 +18,8 @@ using OpenInBrowser = std::function<void(std::string url)>;
 // Call once for each web view, before it loads anything.
 void guard_web_view(WebKitWebView* view, WindowKind window, OpenInBrowser open_in_browser);
 
-// Call once for each web context: its downloads are cancelled before anything is written.
+// Call once for each web context. A download is cancelled before anything is written, unless the
+// rule lets the player save it: then the system's save dialog asks where (save_dialog.h).
 void guard_downloads(WebKitWebContext* context);
 
 }  // namespace vellmoor::gtk

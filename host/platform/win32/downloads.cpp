@@ -20,8 +20,12 @@ HRESULT on_download_starting(ICoreWebView2DownloadStartingEventArgs* args,
   if (SUCCEEDED(args->get_DownloadOperation(download.put())) && download &&
       SUCCEEDED(download->get_Uri(&uri)))
     url = take_string(uri);
+  // This host has no save dialog yet: it asks the rule as for a window where nothing is saved,
+  // and any verdict but the hand-off to the browser is a refusal.
+  const DownloadTrigger trigger =
+      followed.contains(url) ? DownloadTrigger::FollowedLink : DownloadTrigger::Script;
   if (!url.empty() &&
-      decide_download(url, followed.contains(url)) == DownloadVerdict::CancelAndOpenInBrowser) {
+      decide_download({WindowKind::Other, trigger, url, false}) == DownloadVerdict::OpenInBrowser) {
     open_in_browser(url);
     return cancelled;
   }

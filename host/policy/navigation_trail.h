@@ -1,0 +1,31 @@
+// The last navigations a web view was asked about, each with what set it off. The engine asks
+// about a navigation, then starts the download that answers it, with the same address: the
+// download takes what set off the latest navigation of its address. Each record answers one
+// download at most, and a newer navigation of an address replaces the older one, so a page never
+// borrows the player's earlier click for a download it starts on its own.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "policy/download_policy.h"
+
+namespace vellmoor {
+
+class NavigationTrail {
+ public:
+  static constexpr std::size_t kKept = 8;
+
+  void remember(std::string url, DownloadTrigger trigger);
+
+  // What set off the latest navigation of `url`, forgotten once taken; Script when none is kept.
+  DownloadTrigger take(std::string_view url);
+
+ private:
+  std::deque<std::pair<std::string, DownloadTrigger>> m_kept;
+};
+
+}  // namespace vellmoor
