@@ -3,6 +3,7 @@
 // live on its stack; only a response that the environment makes frees itself.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <optional>
@@ -21,14 +22,20 @@ namespace vellmoor::win32::testing {
     return E_NOTIMPL;                                    \
   }
 
+// `Interface` with IUnknown; it answers for its own IID and, for a later version of an
+// interface, for the earlier ones it names.
 template <class Interface>
 class Fake : public Interface {
  public:
-  explicit Fake(REFIID iid, bool frees_itself = false) : m_iid(iid), m_frees_itself(frees_itself) {}
+  explicit Fake(REFIID iid, bool frees_itself = false)
+      : m_iids{iid}, m_frees_itself(frees_itself) {}
+  explicit Fake(std::vector<IID> iids) : m_iids(std::move(iids)), m_frees_itself(false) {}
   virtual ~Fake() = default;
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, m_iid)) {
+    const bool known = std::any_of(m_iids.begin(), m_iids.end(),
+                                   [&](const IID& mine) { return IsEqualIID(iid, mine); });
+    if (IsEqualIID(iid, IID_IUnknown) || known) {
       *object = static_cast<Interface*>(this);
       this->AddRef();
       return S_OK;
@@ -46,7 +53,7 @@ class Fake : public Interface {
   ULONG held() const { return m_references - 1; }
 
  private:
-  const IID m_iid;
+  const std::vector<IID> m_iids;
   const bool m_frees_itself;
   std::atomic<ULONG> m_references{1};
 };
@@ -440,18 +447,11 @@ class FakeProcessFailed final : public Fake<ICoreWebView2ProcessFailedEventArgs2
  public:
   explicit FakeProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND kind,
                              std::optional<COREWEBVIEW2_PROCESS_FAILED_REASON> reason = {})
-      : Fake(IID_ICoreWebView2ProcessFailedEventArgs2), kind(kind), reason(reason) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (IsEqualIID(iid, IID_ICoreWebView2ProcessFailedEventArgs) ||
-        (reason && IsEqualIID(iid, IID_ICoreWebView2ProcessFailedEventArgs2)) ||
-        IsEqualIID(iid, IID_IUnknown)) {
-      *object = static_cast<ICoreWebView2ProcessFailedEventArgs2*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
+      : Fake(reason ? std::vector<IID>{IID_ICoreWebView2ProcessFailedEventArgs,
+                                       IID_ICoreWebView2ProcessFailedEventArgs2}
+                    : std::vector<IID>{IID_ICoreWebView2ProcessFailedEventArgs}),
+        kind(kind),
+        reason(reason) {}
   HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIND* out) override {
     *out = kind;
     return S_OK;
@@ -471,21 +471,11 @@ class FakeProcessFailed final : public Fake<ICoreWebView2ProcessFailedEventArgs2
 class FakeNavigationCompleted final : public Fake<ICoreWebView2NavigationCompletedEventArgs2> {
  public:
   FakeNavigationCompleted(bool success, COREWEBVIEW2_WEB_ERROR_STATUS status, int http_status)
-      : Fake(IID_ICoreWebView2NavigationCompletedEventArgs2),
+      : Fake({IID_ICoreWebView2NavigationCompletedEventArgs,
+              IID_ICoreWebView2NavigationCompletedEventArgs2}),
         success(success),
         status(status),
         http_status(http_status) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (IsEqualIID(iid, IID_ICoreWebView2NavigationCompletedEventArgs) ||
-        IsEqualIID(iid, IID_ICoreWebView2NavigationCompletedEventArgs2) ||
-        IsEqualIID(iid, IID_IUnknown)) {
-      *object = static_cast<ICoreWebView2NavigationCompletedEventArgs2*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
   HRESULT STDMETHODCALLTYPE get_IsSuccess(BOOL* out) override {
     *out = success ? TRUE : FALSE;
     return S_OK;
