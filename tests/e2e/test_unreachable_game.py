@@ -1,10 +1,15 @@
 """Play while the game website cannot be reached: the game window shows its own message with
 Try again in place of the engine's error page, tries again by itself, and loads the game once the
-website answers; a website's own error page is shown as it is. The real launcher under a window
-manager, the website a loopback stand-in that resets the game page's connections while down."""
+website answers; a certificate nobody trusts is never accepted; a website's own error page is
+shown as it is. The real launcher under a window manager, the website a loopback stand-in that
+resets the game page's connections while down."""
 import os
 import re
+import socket
+import ssl
+import subprocess
 import tempfile
+import threading
 import unittest
 
 from host_case import HostCase
@@ -21,6 +26,45 @@ FAILED = re.compile(r"window `game`: the page could not be loaded \(.*\); showin
 PLAYER = "window `game`: trying to load the page again (the player asked)"
 BY_ITSELF = "window `game`: trying to load the page again (by itself)"
 LOADED = "window `game`: the page loaded"
+
+
+class UntrustedWebsite:
+    """A loopback website whose certificate nobody trusts: made for the test, signed by itself.
+    It counts the connections that come and never reads a request, as no trusting browser gets
+    that far."""
+
+    def __init__(self):
+        folder = tempfile.mkdtemp(prefix="vellmoor-tls-")
+        key, certificate = os.path.join(folder, "key.pem"), os.path.join(folder, "cert.pem")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                        "-subj", "/CN=127.0.0.1", "-keyout", key, "-out", certificate],
+                       check=True, capture_output=True)
+        self.context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        self.context.load_cert_chain(certificate, key)
+        self.listener = socket.create_server(("127.0.0.1", 0))
+        self.url = f"https://127.0.0.1:{self.listener.getsockname()[1]}/play"
+        self.connections = 0
+        self.requests = 0
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        while True:
+            try:
+                connection, _ = self.listener.accept()
+            except OSError:
+                return
+            self.connections += 1
+            with connection:
+                try:
+                    with self.context.wrap_socket(connection, server_side=True) as secure:
+                        if secure.recv(1):
+                            self.requests += 1
+                except (OSError, ssl.SSLError):
+                    pass
+
+    def close(self):
+        self.listener.close()
 
 
 @unittest.skipUnless(EXECUTABLE, "needs the launcher build with the remote-controlled page")
@@ -99,6 +143,21 @@ class UnreachableGame(HostCase):
         last_ask = len(lines) - 1 - lines[::-1].index(PLAYER)
         self.assertIn(LOADED, lines[last_ask:])
         self.assertNotIn(BY_ITSELF, lines[last_ask:lines.index(LOADED, last_ask)])
+
+    def test_a_certificate_nobody_trusts_is_never_accepted_and_is_tried_again(self):
+        untrusted = UntrustedWebsite()
+        self.addCleanup(untrusted.close)
+        self.main(PLAY)
+        self.wm.client("Vellmoor", timeout=60)
+        self.assertEqual(self.game_answers(), "Game")
+        self.site.run("game", f"location.href = {untrusted.url!r}; return null;")
+        self.wait_for(lambda: len(self.failures()) >= 2, "no message, or no second try")
+        self.assertEqual(self.failures()[:2], [5, 10])
+        failed = [line for line in self.stderr_lines() if FAILED.search(line)]
+        self.assertIn("g-tls-error-quark", failed[0])
+        self.assertIn(BY_ITSELF, self.stderr_lines())
+        self.assertGreaterEqual(untrusted.connections, 2)
+        self.assertEqual(untrusted.requests, 0, "a request went over the untrusted connection")
 
     def test_the_websites_own_error_page_is_shown_as_it_is(self):
         self.site.play_status = 503
