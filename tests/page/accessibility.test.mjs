@@ -298,17 +298,15 @@ describe("accessibility", () => {
         const sides = await ringSides();
         if (Object.values(sides).some((lines) => lines < 2)) missing.push(`${name}: ${JSON.stringify(sides)}`);
       };
-      // The page from its first control to its last (in the host Tab then goes round to the
-      // first again), then the dialog's. The ring is 2 px wide all round. In the host the page
-      // starts with the focus on Play; a click on the brand's name (no control) takes the start
-      // back to the top.
+      // The page from its first control to its last (blurring leaves the sequential focus
+      // start where it was, so the next Tab goes on from there; with no control focused the
+      // page leaves Tab to the engine, so past the last it leaves the page), then the dialog's.
+      // The ring is 2 px wide all round. In the host the page starts with the focus on Play; a
+      // click on the brand's name (no control) takes the start back to the top.
       await view.page.click(".brand span");
-      let first = null;
       for (let i = 0; i < 40; i++) {
         await view.page.keyboard.press("Tab");
-        const name = await view.page.evaluate(() => document.activeElement.outerHTML);
-        if (name === first) break;
-        first ??= name;
+        if (await view.page.evaluate(() => document.activeElement === document.body)) break;
         await visit();
       }
       await view.page.focus("#open-settings");
@@ -319,7 +317,7 @@ describe("accessibility", () => {
       }
       assert.equal(seen.filter((name) => name.startsWith("a#.card")).length, 6, seen.join("\n"));
       assert.ok(seen.some((name) => name.includes("Done")), seen.join("\n"));
-      assert.deepEqual(missing, []);
+      assert.deepEqual(missing, [], seen.join("\n"));
     } finally {
       await view.close();
     }
