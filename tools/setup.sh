@@ -20,6 +20,9 @@ packages=(
   # a screen reader's view for the accessibility checks: a private session bus, the AT-SPI
   # bus launcher and registry, and the AT-SPI client library for Python
   dbus at-spi2-core python3-pyatspi
+  # what Orca itself says of the windows: the screen reader, and its speech server with the
+  # eSpeak NG voice (the test plays the sound to ALSA's null device, set in its own config)
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng python3-speechd
   # page tests
   nodejs chromium
   # content tools and checks

@@ -204,6 +204,10 @@ function failureText(failure) {
   return failure == null ? "" : String(failure);
 }
 
+// Set while the play panel holds the focus for Play after the game window came forward: the
+// launcher's window gives Play its focus back when it gets the focus again (placeFocus).
+let playAwaitsReturn = false;
+
 async function play() {
   const button = $("play");
   const panel = $("play-panel");
@@ -214,12 +218,15 @@ async function play() {
   if (hadFocus) panel.focus({ preventScroll: true });
   button.disabled = true;
   button.textContent = "Starting…";
+  // Whether the game window came forward: the focus is then on its way there.
+  let gameForward = false;
   try {
     if (host?.windows) {
       const existing = await host.windows.find(GAME_LABEL);
       if (existing) {
         // Already running: bring it forward as it is, and keep the launcher open.
         await existing.focus();
+        gameForward = true;
       } else {
         const handle = host.windows.open(GAME_LABEL, {
           url: GAME,
@@ -232,6 +239,7 @@ async function play() {
           fullscreen,
         });
         await created(handle);
+        gameForward = true;
         // Read now, not at the click: a change in the settings dialog counts until here.
         if (store.get("closeOnPlay", false) === true) await host.windows.current().close();
       }
@@ -244,8 +252,14 @@ async function play() {
   } finally {
     button.disabled = false;
     button.textContent = "Play";
-    // Give focus back unless the player has moved it elsewhere in the meantime.
-    if (hadFocus && document.activeElement === panel) button.focus();
+    // Give focus back unless the player has moved it elsewhere in the meantime. With the game
+    // window coming forward, not now: a screen reader would announce Play while the focus
+    // goes to the game, and the player would hear a window that is going to the back. Play
+    // gets it when this window gets the focus again.
+    if (hadFocus && document.activeElement === panel) {
+      if (gameForward && host) playAwaitsReturn = true;
+      else button.focus();
+    }
   }
 }
 
@@ -312,7 +326,11 @@ let focusPlaced = false;
 
 function placeFocus() {
   const current = document.activeElement;
-  if (current && current !== document.body) {
+  const waitingPlay = playAwaitsReturn;
+  playAwaitsReturn = false;
+  if (waitingPlay && current === $("play-panel")) {
+    $("play").focus({ preventScroll: true });
+  } else if (current && current !== document.body) {
     current.blur();
     current.focus({ preventScroll: true });
   } else if (!focusPlaced) {
@@ -326,4 +344,48 @@ if (host) {
     if (event.target === window) placeFocus();
   });
   if (document.hasFocus()) placeFocus();
+  // That first focus can come before the engine is ready to tell a screen reader of it, and
+  // then nobody hears where the player is. By the page's load event it is: the control with the
+  // focus is focused again. A screen reader that heard it the first time passes over it.
+  window.addEventListener(
+    "load",
+    () => {
+      const current = document.activeElement;
+      if (!document.hasFocus() || !current || current === document.body) return;
+      current.blur();
+      current.focus({ preventScroll: true });
+    },
+    { once: true },
+  );
+}
+
+// --- Tab at either end of the page --------------------------------------------------------
+
+// In the host, Tab past the last control (Shift+Tab before the first) would leave the page for
+// the web view as a whole before coming back in at the other end. Orca says nothing at that
+// stop: WebKitGTK's object for the view gives no place among its parent's children, and Orca
+// takes it for one that is gone. So the page goes round itself, to the first control (or the
+// last) at once; with the settings dialog open, round the dialog's controls. A browser tab
+// has its own stops between the two ends, so preview mode leaves Tab alone.
+const TAB_STOPS = "a[href], button, select, input, textarea, [tabindex]";
+
+function tabStops() {
+  const scope = document.querySelector("dialog[open]") ?? document;
+  return [...scope.querySelectorAll(TAB_STOPS)].filter(
+    (element) => element.tabIndex >= 0 && !element.disabled && element.getClientRects().length > 0,
+  );
+}
+
+if (host) {
+  document.addEventListener("keydown", (event) => {
+    if (event.key !== "Tab" || event.altKey || event.ctrlKey || event.metaKey) return;
+    if (event.defaultPrevented) return;
+    const stops = tabStops();
+    if (!stops.length) return;
+    const [first, last] = [stops[0], stops[stops.length - 1]];
+    const next = event.shiftKey ? last : first;
+    if (document.activeElement !== (event.shiftKey ? first : last)) return;
+    event.preventDefault();
+    next.focus();
+  });
 }

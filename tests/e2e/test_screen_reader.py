@@ -203,9 +203,8 @@ class ScreenReader(HostCase):
         self.listener.wait(lambda: self.listener.live_additions[before:] == heard)
         self.assertEqual(self.listener.live_additions[before:], heard)
 
-        # Tab from Play round the page and back to it: every stop is named. The one stop that
-        # is not in the page is the web view itself (WebKitGTK hands the focus to the window on
-        # the way round), named after the page.
+        # Tab from Play round the page and back to it: every stop is named, and each is in the
+        # page: Tab past the last control goes straight to the first, never to the web view.
         stops = []
         for _ in range(40):
             before = len(self.listener.focus)
@@ -220,7 +219,7 @@ class ScreenReader(HostCase):
         self.assertEqual(stops[:3], [("combo box", "Display"),
                                      ("link", "Account and character settings"),
                                      ("push button", "Read the world guide")])
-        self.assertEqual(stops.count(("filler", "Vellmoor Launcher")), 1, stops)
+        self.assertEqual([stop for stop in stops if stop[0] == "filler"], [], stops)
         self.assertEqual(sum(role == "link" for role, _ in stops), 12, stops)
         self.assert_every_focus_named()
 
@@ -229,7 +228,8 @@ class ScreenReader(HostCase):
         self.wm.press("Return")
         game = self.wm.client("Vellmoor")
         # The game's web view, named after the window until its page has a title, then after
-        # the page. (The launcher's page meanwhile gives Play its focus back, in the background.)
+        # the page. (The launcher's page gives Play its focus back only when its window gets the
+        # focus again.)
         in_game = lambda: [record for record in self.listener.focus if record[0] == "Vellmoor"]
         self.listener.wait(in_game)
         self.assertIn(in_game()[0], [("Vellmoor", "filler", "Vellmoor"),

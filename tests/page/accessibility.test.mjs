@@ -299,9 +299,10 @@ describe("accessibility", () => {
         if (Object.values(sides).some((lines) => lines < 2)) missing.push(`${name}: ${JSON.stringify(sides)}`);
       };
       // The page from its first control to its last (blurring leaves the sequential focus
-      // start where it was, so the next Tab goes on from there), then the dialog's. The ring
-      // is 2 px wide all round. In the host the page starts with the focus on Play; a click on
-      // the brand's name (no control) takes the start back to the top.
+      // start where it was, so the next Tab goes on from there; with no control focused the
+      // page leaves Tab to the engine, so past the last it leaves the page), then the dialog's.
+      // The ring is 2 px wide all round. In the host the page starts with the focus on Play; a
+      // click on the brand's name (no control) takes the start back to the top.
       await view.page.click(".brand span");
       for (let i = 0; i < 40; i++) {
         await view.page.keyboard.press("Tab");
@@ -316,9 +317,57 @@ describe("accessibility", () => {
       }
       assert.equal(seen.filter((name) => name.startsWith("a#.card")).length, 6, seen.join("\n"));
       assert.ok(seen.some((name) => name.includes("Done")), seen.join("\n"));
-      assert.deepEqual(missing, []);
+      assert.deepEqual(missing, [], seen.join("\n"));
     } finally {
       await view.close();
+    }
+  });
+
+  test("in the host Tab goes round the page, or the open dialog, with no stop outside it", async () => {
+    const focused = (page) =>
+      page.evaluate(() => {
+        const element = document.activeElement;
+        return element === document.body ? "BODY" : element.id || element.title || element.textContent.trim();
+      });
+    const view = await harness.open({ host: {}, news: NEWS.abort });
+    try {
+      await view.settled();
+      // [focus first, key, where the focus is then]
+      const cases = [
+        [".links a:last-child", "Tab", "Vellmoor"],
+        ["button.tab", "Shift+Tab", "Orrinvale (art and items by Pellow)"],
+        ["button.tab", "Tab", "open-settings"],
+        [".links a:last-child", "Shift+Tab", "Patch notes"],
+      ];
+      for (const [start, key, end] of cases) {
+        await view.page.focus(start);
+        await view.page.keyboard.press(key);
+        assert.equal(await focused(view.page), end, `${key} from ${start}`);
+      }
+      // With the settings dialog open, round its controls.
+      await view.page.click("#open-settings");
+      const dialogCases = [
+        ["#close-settings", "Tab", "close-on-play"],
+        ["#close-on-play", "Shift+Tab", "close-settings"],
+        ["#close-on-play", "Tab", "remember-display"],
+      ];
+      for (const [start, key, end] of dialogCases) {
+        await view.page.focus(start);
+        await view.page.keyboard.press(key);
+        assert.equal(await focused(view.page), end, `${key} from ${start} in the dialog`);
+      }
+    } finally {
+      await view.close();
+    }
+    // A browser tab has stops of its own past the ends: the page leaves Tab to it.
+    const preview = await harness.open({ news: NEWS.abort });
+    try {
+      await preview.settled();
+      await preview.page.focus(".links a:last-child");
+      await preview.page.keyboard.press("Tab");
+      assert.notEqual(await focused(preview.page), "Vellmoor");
+    } finally {
+      await preview.close();
     }
   });
 
@@ -344,7 +393,15 @@ describe("accessibility", () => {
         }
         await view.page.evaluate((outcome) => window.__deliverCreate(outcome, "no room"), outcome);
         await view.page.waitForFunction(() => !document.getElementById("play").disabled);
-        assert.equal(await focused(), moveAway ? "display" : "play");
+        // With the game window made, the focus is on its way there: Play gets it back only when
+        // the launcher's window gets the focus again, so that a screen reader never announces
+        // Play while the game comes forward.
+        const returned = outcome === "created" && !moveAway;
+        assert.equal(await focused(), moveAway ? "display" : returned ? "play-panel" : "play");
+        if (returned) {
+          await view.page.evaluate(() => window.dispatchEvent(new FocusEvent("focus")));
+          assert.equal(await focused(), "play");
+        }
         assert.equal(view.dialogs.length, outcome === "error" ? 1 : 0);
       } finally {
         await view.close();

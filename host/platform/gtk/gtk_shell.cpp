@@ -10,7 +10,6 @@
 #include <map>
 #include <string>
 
-#include "platform/gtk/display_failure.h"
 #include "base/url_origin.h"
 #include "base/worker_pool.h"
 #include "bridge/bridge.h"
@@ -19,17 +18,20 @@
 #include "bridge/relayed_message.h"
 #include "config/package_info.h"
 #include "platform/gtk/accessibility.h"
+#include "platform/gtk/display_failure.h"
 #include "platform/gtk/fullscreen.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/native_window.h"
 #include "platform/gtk/page_guard.h"
 #include "platform/gtk/runtime_check.h"
+#include "platform/gtk/status_voice.h"
 #include "platform/gtk/web_context.h"
 #include "platform/gtk/web_process_watch.h"
 #include "platform/gtk/web_view.h"
 #include "platform/gtk/workarounds.h"
 #include "platform/shell.h"
 #include "policy/navigation_policy.h"
+#include "windows/status_announcement.h"
 #include "windows/window_activation.h"
 #include "windows/window_registry.h"
 #include "windows/window_url.h"
@@ -204,6 +206,8 @@ class GtkShell final : public Shell, public HostActions {
       });
     });
     GtkWidget* content = watch_web_process(view, config.label, url);
+    if (announces_status_lines(window_kind(config.label)))
+      content = announce_status_lines(view, content);
     GtkWindow* window = make_native_window(config, content, m_icon);
     wire_fullscreen(window, view, config);
     gtk_application_add_window(m_app, window);
