@@ -13,4 +13,8 @@ namespace vellmoor {
 // `text`.
 std::optional<char32_t> next_code_point(std::string_view text, std::size_t& at);
 
+// The longest start of `text` of at most `limit` bytes that does not end inside a character:
+// a cut backs up to the start of the character it falls in.
+std::string_view utf8_prefix(std::string_view text, std::size_t limit);
+
 }  // namespace vellmoor

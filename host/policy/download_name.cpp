@@ -54,14 +54,6 @@ std::string_view trimmed(std::string_view name) {
   return without_trailing_dots_and_spaces(name);
 }
 
-// `text` is well-formed UTF-8: the cut backs up to the start of the character it falls in.
-std::string_view cut(std::string_view text, std::size_t limit) {
-  if (text.size() <= limit) return text;
-  std::size_t end = limit;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
-}
-
 // `name` is plain and trimmed.
 std::string shortened(std::string_view name) {
   if (name.size() <= kMaxDownloadNameBytes) return std::string(name);
@@ -69,7 +61,7 @@ std::string shortened(std::string_view name) {
   if (const std::size_t dot = name.rfind('.');
       dot != std::string_view::npos && name.size() - dot - 1 <= kMaxKeptExtensionBytes)
     extension = name.substr(dot);
-  const std::string_view stem = without_trailing_dots_and_spaces(cut(
+  const std::string_view stem = without_trailing_dots_and_spaces(utf8_prefix(
       name.substr(0, name.size() - extension.size()), kMaxDownloadNameBytes - extension.size()));
   return std::string(stem).append(extension);
 }
