@@ -77,10 +77,18 @@ void hide_hang_bar(Watch& watch) {
   gtk_widget_hide(GTK_WIDGET(watch.hang_bar));
 }
 
-void stop_retrying(Watch& watch) {
+void cancel_retry(Watch& watch) {
   if (watch.retry) g_source_remove(watch.retry);
   watch.retry = 0;
+}
+
+// Nothing pending any more: no try of a page that did not load, no hang to watch or ask about.
+void settle(Watch& watch) {
+  cancel_retry(watch);
   watch.load_failed = false;
+  stop_ticking(watch);
+  watch.hang.reset();
+  hide_hang_bar(watch);
 }
 
 void show_message(Watch& watch, std::string_view text, std::string_view button) {
@@ -91,11 +99,8 @@ void show_message(Watch& watch, std::string_view text, std::string_view button) 
 }
 
 void load_again(Watch& watch) {
-  stop_retrying(watch);
+  settle(watch);
   watch.ended = false;
-  stop_ticking(watch);
-  watch.hang.reset();
-  hide_hang_bar(watch);
   gtk_stack_set_visible_child_name(watch.stack, kPageChild);
   webkit_web_view_load_uri(watch.view, page_to_load(watch).c_str());
 }
@@ -144,10 +149,7 @@ void on_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpo
     show_note(watch, outcome.note);
     return;
   }
-  stop_ticking(watch);
-  stop_retrying(watch);
-  watch.hang.reset();
-  hide_hang_bar(watch);
+  settle(watch);
   watch.ended = true;
   show_message(watch, outcome.note, reload_button_text(watch.kind));
 }
@@ -155,8 +157,7 @@ void on_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpo
 // A page that did not load is asked for again, by the player's button or by the timer; the
 // message stays until the website answers, so that a failed try shows nothing new.
 void try_again(Watch& watch, const char* who) {
-  if (watch.retry) g_source_remove(watch.retry);
-  watch.retry = 0;
+  cancel_retry(watch);
   std::fprintf(stderr, "window `%s`: trying to load the page again (%s)\n", watch.label.c_str(),
                who);
   webkit_web_view_load_uri(watch.view, watch.failed_uri.c_str());
@@ -179,7 +180,7 @@ gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* err
   } else {
     gtk_label_set_text(watch.message, std::string(outcome.message).c_str());
   }
-  if (watch.retry) g_source_remove(watch.retry);
+  cancel_retry(watch);
   watch.retry = g_timeout_add_seconds(
       static_cast<guint>(seconds),
       [](gpointer data) {
@@ -210,7 +211,8 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   // The website answered, with its page or its own error page.
   watch.retries.on_loaded();
   if (!watch.load_failed) return;
-  stop_retrying(watch);
+  cancel_retry(watch);
+  watch.load_failed = false;
   std::fprintf(stderr, "window `%s`: the page loaded\n", watch.label.c_str());
   const bool had_focus = gtk_widget_has_focus(watch.button);
   gtk_stack_set_visible_child_name(watch.stack, kPageChild);

@@ -238,9 +238,8 @@ class Win32Shell final : public Shell, public HostActions {
     const unsigned generation = started.generation;
     // Still the window, and the view, this was started for.
     auto current = [this, label, window, generation]() -> NativeWindow* {
-      NativeWindow* native = find(label);
-      return native && native->window == window && native->generation == generation ? native
-                                                                                    : nullptr;
+      NativeWindow* native = find(label, generation);
+      return native && native->window == window ? native : nullptr;
     };
     environment_for(started.config, [this, label, window, address, current](auto environment) {
       NativeWindow* native = current();
@@ -407,8 +406,8 @@ class Win32Shell final : public Shell, public HostActions {
             IID_ICoreWebView2ProcessFailedEventHandler,
             [this, label, generation](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
               // A view already made again says nothing more about its window.
-              NativeWindow* native = find(label);
-              if (native && native->watch && native->generation == generation)
+              NativeWindow* native = find(label, generation);
+              if (native && native->watch)
                 native->watch->on_process_failed(args, source_of(*native));
               return S_OK;
             })
@@ -421,8 +420,8 @@ class Win32Shell final : public Shell, public HostActions {
             IID_ICoreWebView2NavigationCompletedEventHandler,
             [this, label, generation](ICoreWebView2*,
                                       ICoreWebView2NavigationCompletedEventArgs* args) {
-              NativeWindow* native = find(label);
-              if (native && native->watch && native->generation == generation)
+              NativeWindow* native = find(label, generation);
+              if (native && native->watch)
                 native->watch->on_navigation_completed(args, source_of(*native));
               return S_OK;
             })
@@ -433,8 +432,7 @@ class Win32Shell final : public Shell, public HostActions {
         event_handler<ICoreWebView2SourceChangedEventHandler, ICoreWebView2SourceChangedEventArgs>(
             IID_ICoreWebView2SourceChangedEventHandler,
             [this, label, generation](ICoreWebView2* sender, ICoreWebView2SourceChangedEventArgs*) {
-              NativeWindow* native = find(label);
-              if (native && native->generation == generation)
+              if (NativeWindow* native = find(label, generation))
                 native->source = current_source(sender);
               return S_OK;
             })
@@ -459,6 +457,12 @@ class Win32Shell final : public Shell, public HostActions {
   NativeWindow* find(const std::string& label) {
     auto found = m_windows.find(label);
     return found == m_windows.end() ? nullptr : found->second.get();
+  }
+
+  // The window, while it still holds the view of `generation`.
+  NativeWindow* find(const std::string& label, unsigned generation) {
+    NativeWindow* native = find(label);
+    return native && native->generation == generation ? native : nullptr;
   }
 
   void resize(NativeWindow& native) {
