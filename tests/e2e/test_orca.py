@@ -18,6 +18,7 @@ ARTIFACTS = os.environ.get("VELLMOOR_ARTIFACTS", tempfile.gettempdir())
 
 START = ["Vellmoor Launcher frame.", "Play panel.", "Play push button."]
 OFFLINE = "Offline: showing saved news."
+GAME_LOADED = "Finished loading Game."
 
 
 def mentions_launcher(utterance):
@@ -137,8 +138,10 @@ class OrcaSpeech(HostCase):
         self.assertEqual(opening[:2], ["leaving panel.", "Vellmoor frame."], opening)
         self.assertEqual([utterance for utterance in opening[2:] if mentions_launcher(utterance)],
                          [], opening)
-        # Back in the launcher, Orca says where the player is, as at the start.
-        self.assertEqual(self.heard_since(back), START)
+        # Back in the launcher, Orca says where the player is, as at the start. On a busy machine
+        # the game page's load can end after it had the focus, and Orca's word on that may come
+        # only once the window has closed: it is about the game, not the launcher.
+        self.assertEqual([said for said in self.heard_since(back) if said != GAME_LOADED], START)
 
 
 if __name__ == "__main__":
