@@ -324,16 +324,22 @@ if (typeof host?.app?.version === "function") {
 // Tab comes back in at the top. A browser tab does all this itself, so preview mode leaves it.
 let focusPlaced = false;
 
-function placeFocus() {
+// Focuses the control that has the focus once more, so that a screen reader says where the
+// player is; false when no control has it.
+function focusAgain() {
   const current = document.activeElement;
+  if (!current || current === document.body) return false;
+  current.blur();
+  current.focus({ preventScroll: true });
+  return true;
+}
+
+function placeFocus() {
   const waitingPlay = playAwaitsReturn;
   playAwaitsReturn = false;
-  if (waitingPlay && current === $("play-panel")) {
+  if (waitingPlay && document.activeElement === $("play-panel")) {
     $("play").focus({ preventScroll: true });
-  } else if (current && current !== document.body) {
-    current.blur();
-    current.focus({ preventScroll: true });
-  } else if (!focusPlaced) {
+  } else if (!focusAgain() && !focusPlaced) {
     $("play").focus({ preventScroll: true });
   }
   focusPlaced = true;
@@ -350,10 +356,7 @@ if (host) {
   window.addEventListener(
     "load",
     () => {
-      const current = document.activeElement;
-      if (!document.hasFocus() || !current || current === document.body) return;
-      current.blur();
-      current.focus({ preventScroll: true });
+      if (document.hasFocus()) focusAgain();
     },
     { once: true },
   );

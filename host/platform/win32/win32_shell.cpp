@@ -401,32 +401,16 @@ class Win32Shell final : public Shell, public HostActions {
               .get(),
           &token);
 
-    view->add_ProcessFailed(
-        event_handler<ICoreWebView2ProcessFailedEventHandler, ICoreWebView2ProcessFailedEventArgs>(
-            IID_ICoreWebView2ProcessFailedEventHandler,
-            [this, label, generation](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
-              // A view already made again says nothing more about its window.
-              NativeWindow* native = find(label, generation);
-              if (native && native->watch)
-                native->watch->on_process_failed(args, source_of(*native));
-              return S_OK;
-            })
-            .get(),
-        &token);
-
-    view->add_NavigationCompleted(
-        event_handler<ICoreWebView2NavigationCompletedEventHandler,
-                      ICoreWebView2NavigationCompletedEventArgs>(
-            IID_ICoreWebView2NavigationCompletedEventHandler,
-            [this, label, generation](ICoreWebView2*,
-                                      ICoreWebView2NavigationCompletedEventArgs* args) {
-              NativeWindow* native = find(label, generation);
-              if (native && native->watch)
-                native->watch->on_navigation_completed(args, source_of(*native));
-              return S_OK;
-            })
-            .get(),
-        &token);
+    view->add_ProcessFailed(to_watch<ICoreWebView2ProcessFailedEventHandler>(
+                                IID_ICoreWebView2ProcessFailedEventHandler, label, generation,
+                                &PageWatch::on_process_failed)
+                                .get(),
+                            &token);
+    view->add_NavigationCompleted(to_watch<ICoreWebView2NavigationCompletedEventHandler>(
+                                      IID_ICoreWebView2NavigationCompletedEventHandler, label,
+                                      generation, &PageWatch::on_navigation_completed)
+                                      .get(),
+                                  &token);
 
     view->add_SourceChanged(
         event_handler<ICoreWebView2SourceChangedEventHandler, ICoreWebView2SourceChangedEventArgs>(
@@ -463,6 +447,19 @@ class Win32Shell final : public Shell, public HostActions {
   NativeWindow* find(const std::string& label, unsigned generation) {
     NativeWindow* native = find(label);
     return native && native->generation == generation ? native : nullptr;
+  }
+
+  // A handler that gives an event of the view of `generation` to its window's watch, with the
+  // page the view shows. A view already made again says nothing more about its window.
+  template <class Handler, class Args>
+  ComPtr<Handler> to_watch(REFIID iid, const std::string& label, unsigned generation,
+                           void (PageWatch::*handle)(Args*, const std::string&)) {
+    return event_handler<Handler, Args>(
+        iid, [this, label, generation, handle](ICoreWebView2*, Args* args) {
+          NativeWindow* native = find(label, generation);
+          if (native && native->watch) (native->watch.get()->*handle)(args, source_of(*native));
+          return S_OK;
+        });
   }
 
   void resize(NativeWindow& native) {
