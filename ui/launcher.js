@@ -350,16 +350,6 @@ if (host) {
     if (event.target === window) placeFocus();
   });
   if (document.hasFocus()) placeFocus();
-  // That first focus can come before the engine is ready to tell a screen reader of it, and
-  // then nobody hears where the player is. By the page's load event it is: the control with the
-  // focus is focused again. A screen reader that heard it the first time passes over it.
-  window.addEventListener(
-    "load",
-    () => {
-      if (document.hasFocus()) focusAgain();
-    },
-    { once: true },
-  );
 }
 
 // --- Tab at either end of the page --------------------------------------------------------

@@ -14,6 +14,7 @@ from orca_session import ORCA, SPEECH_DISPATCHER, Orca
 from window_manager import WindowManager
 
 EXECUTABLE = os.environ.get("VELLMOOR_REMOTE_PAGE_LAUNCHER")
+LATE_TREE = os.environ.get("VELLMOOR_LATE_ACCESSIBLE_TREE")
 ARTIFACTS = os.environ.get("VELLMOOR_ARTIFACTS", tempfile.gettempdir())
 
 START = ["Vellmoor Launcher frame.", "Play panel.", "Play push button."]
@@ -43,9 +44,6 @@ class OrcaSpeech(HostCase):
         self.news = threading.Event()
         self.site.held["/news.json"] = self.news
         self.addCleanup(self.news.set)
-        self.launcher = Launcher(self.x.name, home=self.home, executable=EXECUTABLE,
-                                 env=self.bus.environment())
-        self.addCleanup(self.launcher.stop)
 
     def heard_since(self, mark):
         return self.orca.spoken()[mark:]
@@ -58,9 +56,12 @@ class OrcaSpeech(HostCase):
             self.fail(f"Orca did not say {what}; it said {self.heard_since(mark)}")
         return self.heard_since(mark)
 
-    def start(self):
+    def start(self, **env):
         """The launcher's window opens and Orca says where the player is; then the page goes
         offline and Orca says so."""
+        self.launcher = Launcher(self.x.name, home=self.home, executable=EXECUTABLE,
+                                 env={**self.bus.environment(), **env})
+        self.addCleanup(self.launcher.stop)
         heard = self.wait_heard(0, lambda heard: heard[-1:] == ["Play push button."],
                                 "that Play has the focus")
         # A window that becomes active before its new program has joined the accessibility bus
@@ -142,6 +143,12 @@ class OrcaSpeech(HostCase):
         # the game page's load can end after it had the focus, and Orca's word on that may come
         # only once the window has closed: it is about the game, not the launcher.
         self.assertEqual([said for said in self.heard_since(back) if said != GAME_LOADED], START)
+
+    @unittest.skipUnless(LATE_TREE, "needs the library that holds back the page's tree")
+    def test_the_start_when_the_page_joins_the_bus_after_placing_its_focus(self):
+        # As on a machine too busy for the engine to tell the bus of the page before the page
+        # has loaded and put its focus on Play: the tree joins the window's three seconds late.
+        self.start(LD_PRELOAD=LATE_TREE, VELLMOOR_TEST_EMBED_DELAY_MS="3000")
 
 
 if __name__ == "__main__":

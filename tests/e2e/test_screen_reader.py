@@ -12,6 +12,7 @@ from waiting import wait_until
 from window_manager import WindowManager
 
 EXECUTABLE = os.environ.get("VELLMOOR_REMOTE_PAGE_LAUNCHER")
+LATE_TREE = os.environ.get("VELLMOOR_LATE_ACCESSIBLE_TREE")
 APP = "example.vellmoor.launcher"
 
 bus = None
@@ -160,8 +161,10 @@ class ScreenReader(HostCase):
         self.news = threading.Event()
         self.site.held["/news.json"] = self.news
         self.addCleanup(self.news.set)
+
+    def start(self, **env):
         self.launcher = Launcher(self.x.name, home=self.home, executable=EXECUTABLE,
-                                 env=bus.environment())
+                                 env={**bus.environment(), **env})
         self.addCleanup(self.launcher.stop)
         self.main_window = self.wm.client("Vellmoor Launcher")
 
@@ -180,6 +183,7 @@ class ScreenReader(HostCase):
         # The window opens with the focus on Play. The web view's own focus, named after the
         # page, comes first, but whether it reaches a listener depends on how soon the new
         # program is known on the bus; whatever is heard must be named.
+        self.start()
         self.wait_focus("Vellmoor Launcher", "push button", "Play")
         self.assert_every_focus_named()
 
@@ -224,6 +228,7 @@ class ScreenReader(HostCase):
         self.assert_every_focus_named()
 
     def test_each_window_puts_the_focus_on_something_named_when_it_opens_and_gets_it_back(self):
+        self.start()
         self.wait_focus("Vellmoor Launcher", "push button", "Play")
         self.wm.press("Return")
         game = self.wm.client("Vellmoor")
@@ -252,6 +257,14 @@ class ScreenReader(HostCase):
         self.assertEqual(self.listener.focus[before:], [
             ("Vellmoor Launcher", "filler", "Vellmoor Launcher"),
             ("Vellmoor Launcher", "push button", "Play")])
+        self.assert_every_focus_named()
+
+    @unittest.skipUnless(LATE_TREE, "needs the library that holds back the page's tree")
+    def test_the_focus_is_heard_when_the_page_joins_the_bus_after_placing_it(self):
+        # As on a machine too busy for the engine to tell the bus of the page before the page
+        # has loaded and put its focus on Play: the tree joins the window's three seconds late.
+        self.start(LD_PRELOAD=LATE_TREE, VELLMOOR_TEST_EMBED_DELAY_MS="3000")
+        self.wait_focus("Vellmoor Launcher", "push button", "Play")
         self.assert_every_focus_named()
 
 

@@ -18,6 +18,7 @@
 #include "bridge/relayed_message.h"
 #include "config/package_info.h"
 #include "platform/gtk/accessibility.h"
+#include "platform/gtk/accessible_tree_join.h"
 #include "platform/gtk/display_failure.h"
 #include "platform/gtk/fullscreen.h"
 #include "platform/gtk/main_thread.h"
@@ -208,6 +209,8 @@ class GtkShell final : public Shell, public HostActions {
     GtkWidget* content = watch_web_process(view, config.label, url);
     if (announces_status_lines(window_kind(config.label)))
       content = announce_status_lines(view, content);
+    // The launcher page places its own focus; the website's pages are left as they are.
+    if (window_kind(config.label) == WindowKind::Main) focus_again_when_tree_joins(view);
     GtkWindow* window = make_native_window(config, content, m_icon);
     wire_fullscreen(window, view, config);
     gtk_application_add_window(m_app, window);

@@ -1,0 +1,171 @@
+#include "platform/gtk/accessible_tree_join.h"
+
+#include <gtk/gtk.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "bridge/page_scripts.h"
+#include "platform/gtk/plug_id.h"
+
+namespace vellmoor::gtk {
+
+namespace {
+
+constexpr guint kStepMs = 100;
+constexpr int kSteps = 600;  // a minute, long past any start-up
+constexpr int kCallTimeoutMs = 5000;
+
+constexpr const char* kFocusAgain = R"((() => {
+  const focused = document.activeElement;
+  if (!document.hasFocus() || !focused || focused === document.body) return;
+  focused.blur();
+  focused.focus({ preventScroll: true });
+})();)";
+
+struct Join {
+  GWeakRef view;
+  AtkSocket* socket;
+  GDBusConnection* bus = nullptr;
+  int steps_left = kSteps;
+  bool waiting = false;  // for the bus or for an answer; the callback still holds the Join
+  bool done = false;
+
+  Join(WebKitWebView* web_view, AtkSocket* atk_socket) : socket(atk_socket) {
+    g_weak_ref_init(&view, web_view);
+    g_object_ref(socket);
+  }
+  ~Join() {
+    g_weak_ref_clear(&view);
+    g_object_unref(socket);
+    if (bus) g_object_unref(bus);
+  }
+  Join(const Join&) = delete;
+  Join& operator=(const Join&) = delete;
+};
+
+void focus_again(Join& join) {
+  join.done = true;
+  auto* view = static_cast<WebKitWebView*>(g_weak_ref_get(&join.view));
+  if (!view) return;
+  static const std::string world(kHostWorldName);
+  webkit_web_view_evaluate_javascript(view, kFocusAgain, -1, world.c_str(), nullptr, nullptr,
+                                      nullptr, nullptr);
+  g_object_unref(view);
+}
+
+void on_parent(GObject* source, GAsyncResult* result, gpointer data) {
+  auto& join = *static_cast<Join*>(data);
+  join.waiting = false;
+  GVariant* answer = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+  if (!answer) return;  // not there yet, or busy: asked again at the next step
+  GVariant* parent = nullptr;
+  g_variant_get(answer, "(v)", &parent);
+  if (g_variant_is_of_type(parent, G_VARIANT_TYPE("(so)"))) {
+    const char* name = nullptr;
+    const char* path = nullptr;
+    g_variant_get(parent, "(&s&o)", &name, &path);
+    // Before the join the root answers with no parent: an empty name, or the null object.
+    if (*name && std::string_view(path) != "/org/a11y/atspi/null") focus_again(join);
+  }
+  g_variant_unref(parent);
+  g_variant_unref(answer);
+}
+
+void ask_parent(Join& join) {
+  auto plug = read_plug_id(join.socket->embedded_plug_id ? join.socket->embedded_plug_id : "");
+  if (!plug) {
+    join.done = true;
+    return;
+  }
+  join.waiting = true;
+  g_dbus_connection_call(join.bus, plug->bus_name.c_str(), plug->object_path.c_str(),
+                         "org.freedesktop.DBus.Properties", "Get",
+                         g_variant_new("(ss)", "org.a11y.atspi.Accessible", "Parent"),
+                         G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr,
+                         on_parent, &join);
+}
+
+void on_connected(GObject*, GAsyncResult* result, gpointer data) {
+  auto& join = *static_cast<Join*>(data);
+  join.waiting = false;
+  join.bus = g_dbus_connection_new_for_address_finish(result, nullptr);
+  if (!join.bus) join.done = true;
+}
+
+void connect_to(Join& join, const char* address) {
+  join.waiting = true;
+  g_dbus_connection_new_for_address(
+      address,
+      GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+      nullptr, nullptr, on_connected, &join);
+}
+
+void on_address(GObject* source, GAsyncResult* result, gpointer data) {
+  auto& join = *static_cast<Join*>(data);
+  join.waiting = false;
+  GVariant* answer = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+  g_object_unref(source);
+  if (!answer) {
+    join.done = true;
+    return;
+  }
+  const char* address = nullptr;
+  g_variant_get(answer, "(&s)", &address);
+  connect_to(join, address);
+  g_variant_unref(answer);
+}
+
+void on_session(GObject*, GAsyncResult* result, gpointer data) {
+  auto& join = *static_cast<Join*>(data);
+  join.waiting = false;
+  GDBusConnection* session = g_bus_get_finish(result, nullptr);
+  if (!session) {
+    join.done = true;
+    return;
+  }
+  join.waiting = true;
+  g_dbus_connection_call(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                         nullptr, G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs,
+                         nullptr, on_address, &join);
+}
+
+// The accessibility bus, found as the toolkit finds it: named in the environment, or given by
+// the session bus.
+void reach_bus(Join& join) {
+  if (const char* address = std::getenv("AT_SPI_BUS_ADDRESS"); address && *address) {
+    connect_to(join, address);
+    return;
+  }
+  join.waiting = true;
+  g_bus_get(G_BUS_TYPE_SESSION, nullptr, on_session, &join);
+}
+
+gboolean step(gpointer data) {
+  auto& join = *static_cast<Join*>(data);
+  if (join.waiting) return G_SOURCE_CONTINUE;
+  auto* view = g_weak_ref_get(&join.view);
+  if (view) g_object_unref(view);
+  if (join.done || !view || --join.steps_left < 0) {
+    delete &join;
+    return G_SOURCE_REMOVE;
+  }
+  if (!atk_socket_is_occupied(join.socket)) return G_SOURCE_CONTINUE;
+  if (join.bus)
+    ask_parent(join);
+  else
+    reach_bus(join);
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+void focus_again_when_tree_joins(WebKitWebView* view) {
+  AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(view));
+  if (!ATK_IS_SOCKET(accessible)) return;
+  g_timeout_add(kStepMs, step, new Join(view, ATK_SOCKET(accessible)));
+}
+
+}  // namespace vellmoor::gtk
