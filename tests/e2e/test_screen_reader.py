@@ -263,7 +263,9 @@ class ScreenReader(HostCase):
     def test_the_focus_is_heard_when_the_page_joins_the_bus_after_placing_it(self):
         # As on a machine too busy for the engine to tell the bus of the page before the page
         # has loaded and put its focus on Play: the tree joins the window's three seconds late.
-        self.start(LD_PRELOAD=LATE_TREE, VELLMOOR_TEST_EMBED_DELAY_MS="3000")
+        # The launcher finds the accessibility bus as on a desktop, through the session bus.
+        self.start(LD_PRELOAD=LATE_TREE, VELLMOOR_TEST_EMBED_DELAY_MS="3000",
+                   AT_SPI_BUS_ADDRESS=None)
         self.wait_focus("Vellmoor Launcher", "push button", "Play")
         self.assert_every_focus_named()
 
