@@ -28,6 +28,7 @@ struct Join {
   GWeakRef view;
   AtkSocket* socket;
   GDBusConnection* bus = nullptr;
+  GCancellable* cancellable = g_cancellable_new();  // ends what is still out when time is up
   int steps_left = kSteps;
   bool waiting = false;  // for the bus or for an answer; the callback still holds the Join
   bool done = false;
@@ -40,6 +41,7 @@ struct Join {
     g_weak_ref_clear(&view);
     g_object_unref(socket);
     if (bus) g_object_unref(bus);
+    g_object_unref(cancellable);
   }
   Join(const Join&) = delete;
   Join& operator=(const Join&) = delete;
@@ -83,8 +85,8 @@ void ask_parent(Join& join) {
   g_dbus_connection_call(join.bus, plug->bus_name.c_str(), plug->object_path.c_str(),
                          "org.freedesktop.DBus.Properties", "Get",
                          g_variant_new("(ss)", "org.a11y.atspi.Accessible", "Parent"),
-                         G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr,
-                         on_parent, &join);
+                         G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs,
+                         join.cancellable, on_parent, &join);
 }
 
 void on_connected(GObject*, GAsyncResult* result, gpointer data) {
@@ -100,7 +102,7 @@ void connect_to(Join& join, const char* address) {
       address,
       GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                            G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, on_connected, &join);
+      nullptr, join.cancellable, on_connected, &join);
 }
 
 void on_address(GObject* source, GAsyncResult* result, gpointer data) {
@@ -129,7 +131,7 @@ void on_session(GObject*, GAsyncResult* result, gpointer data) {
   join.waiting = true;
   g_dbus_connection_call(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
                          nullptr, G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs,
-                         nullptr, on_address, &join);
+                         join.cancellable, on_address, &join);
 }
 
 // The accessibility bus, found as the toolkit finds it: named in the environment, or given by
@@ -140,23 +142,20 @@ void reach_bus(Join& join) {
     return;
   }
   join.waiting = true;
-  g_bus_get(G_BUS_TYPE_SESSION, nullptr, on_session, &join);
+  g_bus_get(G_BUS_TYPE_SESSION, join.cancellable, on_session, &join);
 }
 
 gboolean step(gpointer data) {
   auto& join = *static_cast<Join*>(data);
+  if (--join.steps_left < 0) g_cancellable_cancel(join.cancellable);
   if (join.waiting) return G_SOURCE_CONTINUE;
   auto* view = g_weak_ref_get(&join.view);
   if (view) g_object_unref(view);
-  if (join.done || !view || --join.steps_left < 0) {
+  if (join.done || !view || join.steps_left < 0) {
     delete &join;
     return G_SOURCE_REMOVE;
   }
-  if (!atk_socket_is_occupied(join.socket)) return G_SOURCE_CONTINUE;
-  if (join.bus)
-    ask_parent(join);
-  else
-    reach_bus(join);
+  if (atk_socket_is_occupied(join.socket)) ask_parent(join);
   return G_SOURCE_CONTINUE;
 }
 
@@ -165,7 +164,10 @@ gboolean step(gpointer data) {
 void focus_again_when_tree_joins(WebKitWebView* view) {
   AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(view));
   if (!ATK_IS_SOCKET(accessible)) return;
-  g_timeout_add(kStepMs, step, new Join(view, ATK_SOCKET(accessible)));
+  // The bus first: without one (no screen reader stack at all) the watch ends at once.
+  auto* join = new Join(view, ATK_SOCKET(accessible));
+  reach_bus(*join);
+  g_timeout_add(kStepMs, step, join);
 }
 
 }  // namespace vellmoor::gtk
