@@ -1,6 +1,7 @@
 // The launcher's process: the start sequence, then the event loop until the last window closes.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "assets/packed_assets.h"
 #include "base/large_stack_thread.h"
@@ -48,12 +49,15 @@ int run() {
   build.context.run_key = *run_key;
   build_context_on_large_stack(build);
 
-  // Lives until the process ends; its threads are never joined.
-  auto* pool = new WorkerPool();
+  // The pool serves the whole run. Once the loop has ended it finishes the tasks it holds, whose
+  // hand-offs to the loop are refused, and its threads end, all before the shell they call on.
+  auto pool = std::make_unique<WorkerPool>();
   auto shell = build_shell(build.context, *pool);
   if (!shell)
     fail("error while running the " + std::string(package::kProductName) + ": " + shell.error());
-  return (*shell)->run();
+  const int status = (*shell)->run();
+  pool.reset();
+  return status;
 }
 
 }  // namespace

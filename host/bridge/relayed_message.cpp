@@ -46,7 +46,21 @@ Result<RelayedCall> read_relayed_message(std::string_view posted) {
   return Error{"bridge: dropped a message that did not come from the relay"};
 }
 
-Result<RelayedCall> read_web_message(std::string_view posted, std::string_view source_url) {
+namespace {
+
+std::string_view without_fragment(std::string_view url) {
+  return url.substr(0, url.find('#'));
+}
+
+}  // namespace
+
+Result<RelayedCall> read_web_message(std::string_view posted, std::string_view source_url,
+                                     std::string_view shown_url) {
+  // Only the window's top-level document may call: the engine also lets a child frame post,
+  // and a document the window has left behind may still have a message on its way.
+  if (without_fragment(source_url) != without_fragment(shown_url))
+    return Error{"bridge: dropped a message from " + loggable(source_url) +
+                 ", which is not the document the window shows"};
   auto relayed = read_relayed_message(posted);
   if (relayed) {
     relayed->sender_url = source_url;

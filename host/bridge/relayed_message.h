@@ -30,7 +30,10 @@ Result<RelayedCall> read_relayed_message(std::string_view posted);
 
 // The same reading for an engine whose relay runs in the page's own world (WebView2), where a page
 // script can post too: the sender is the URL the engine names for the document that posted
-// (`source_url`), never the one written in the message.
-Result<RelayedCall> read_web_message(std::string_view posted, std::string_view source_url);
+// (`source_url`), never the one written in the message. That document must be the one the window
+// shows at its top level (`shown_url`, the view's source; a fragment aside): a child frame's
+// message, or one from a document already left, is dropped.
+Result<RelayedCall> read_web_message(std::string_view posted, std::string_view source_url,
+                                     std::string_view shown_url);
 
 }  // namespace vellmoor

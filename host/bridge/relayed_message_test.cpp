@@ -83,7 +83,7 @@ TEST(WebMessage, TheSenderIsTheOneTheEngineNamesNeverTheOneWritten) {
        "bridge: dropped a message that did not come from the relay"},
   };
   for (const auto& c : cases) {
-    auto read = read_web_message(c.posted, c.source);
+    auto read = read_web_message(c.posted, c.source, c.source);
     if (c.error) {
       ASSERT_FALSE(read) << c.posted;
       EXPECT_EQ(read.error(), c.error);
@@ -92,6 +92,33 @@ TEST(WebMessage, TheSenderIsTheOneTheEngineNamesNeverTheOneWritten) {
     ASSERT_TRUE(read) << read.error();
     EXPECT_EQ(read->sender_url, c.sender);
     EXPECT_EQ(read->call_text, c.posted.substr(c.posted.rfind('\n') + 1));
+  }
+}
+
+// The engine lets a child frame post as well, and a message can outlive its document: only the
+// document the window shows at its top level calls.
+TEST(WebMessage, OnlyTheDocumentTheWindowShowsCalls) {
+  const std::string call = "call\nhttp://vellmoor.localhost/index.html\n{}";
+  struct Case {
+    std::string_view source, shown;
+    bool read;
+  } cases[] = {
+      {"http://vellmoor.localhost/index.html", "http://vellmoor.localhost/index.html", true},
+      {"http://vellmoor.localhost/index.html#news", "http://vellmoor.localhost/index.html", true},
+      {"http://vellmoor.localhost/index.html", "http://vellmoor.localhost/index.html#play", true},
+      {"http://vellmoor.localhost/frame.html", "http://vellmoor.localhost/index.html", false},
+      {"https://ads.example/", "http://vellmoor.localhost/index.html", false},
+      {"http://vellmoor.localhost/index.html", "https://vellmoor.example/play", false},
+      {"http://vellmoor.localhost/index.html", "", false},
+      {"http://vellmoor.localhost/index.html?x", "http://vellmoor.localhost/index.html", false},
+  };
+  for (const auto& c : cases) {
+    auto read = read_web_message(call, c.source, c.shown);
+    EXPECT_EQ(read.ok(), c.read) << c.source << " in " << c.shown;
+    if (!read) {
+      EXPECT_EQ(read.error(), "bridge: dropped a message from " + std::string(c.source) +
+                                  ", which is not the document the window shows");
+    }
   }
 }
 

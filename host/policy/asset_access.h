@@ -24,6 +24,14 @@ struct AssetRequester {
 
 bool may_read_assets(const AssetRequester& requester);
 
+// The document a request is judged as, where the engine names only the view (WebView2's filtered
+// requests). A view's address changes only once a new document commits, after that document's
+// own request: a document request for exactly the navigation the host let through in this view
+// (`allowed_navigation`, its address as the engine gave it) speaks for that navigation; any other
+// request speaks for the document the view shows (`shown_url`).
+std::string_view asking_document(std::string_view shown_url, std::string_view allowed_navigation,
+                                 std::string_view request_url, bool document_request);
+
 // handle_asset_request() for a requester that may read the files, asset_refusal() for any other.
 AssetResponse answer_asset_request(const AssetTable& table, std::string_view url,
                                    const AssetRequester& requester, std::string_view asset_origin,

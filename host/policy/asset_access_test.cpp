@@ -55,6 +55,33 @@ TEST(AssetAccess, OnlyTheLauncherWindowsOwnPageReadsTheLaunchersFiles) {
   }
 }
 
+// A new view shows about:blank until its first document commits, which is after that document's
+// own request: the launcher's page would be refused on the first load, and on every load into a
+// view made again, if the request were judged by the page the view shows.
+TEST(AssetAccess, ADocumentRequestSpeaksForTheNavigationTheHostLetThrough) {
+  const std::string page = std::string(kOrigin) + "/index.html";
+  const std::string style = std::string(kOrigin) + "/launcher.css";
+  struct Case {
+    const char* name;
+    std::string shown, allowed, request;
+    bool document;
+    std::string judged_as;
+  } cases[] = {
+      {"the first load", "about:blank", page, page, true, page},
+      {"the first load, no navigation seen", "about:blank", "", page, true, "about:blank"},
+      {"a sub-resource during the first load", "about:blank", page, style, false, "about:blank"},
+      {"a sub-resource of the page", page, page, style, false, page},
+      {"a frame's document that is not the navigation", page, page, style, true, page},
+      {"a document the host did not let through", "https://vellmoor.example/", page,
+       std::string(kOrigin) + "/other.html", true, "https://vellmoor.example/"},
+      {"the navigation's address as a sub-resource", "https://vellmoor.example/", page, page, false,
+       "https://vellmoor.example/"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(asking_document(c.shown, c.allowed, c.request, c.document), c.judged_as) << c.name;
+  }
+}
+
 TEST(AssetAccess, TheRefusalHoldsNoneOfTheLaunchersFilesAndLetsNoOtherOriginReadIt) {
   const AssetResponse refusal = asset_refusal();
   EXPECT_EQ(refusal.status, 403);

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   constexpr std::string_view kSource = "https://source.test/engine";
-  const auto web = read_web_message(posted, kSource);
+  const auto web = read_web_message(posted, kSource, kSource);
   fuzz::require(web.ok() == read.ok(), "the engine's sender changes nothing of what is read");
   if (web) {
     fuzz::require(web->sender_url == kSource, "the sender is the engine's");
@@ -45,5 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(web.error().find(std::string(kSource)) != std::string::npos,
                   "an oversize call is named with the engine's sender");
   }
+  // Another document than the one shown never calls, whatever it posted.
+  const auto framed = read_web_message(posted, kSource, "https://source.test/other");
+  fuzz::require(!framed, "a document the window does not show never calls");
   return 0;
 }

@@ -32,6 +32,7 @@
 #include "platform/gtk/workarounds.h"
 #include "platform/shell.h"
 #include "policy/navigation_policy.h"
+#include "windows/run_exit.h"
 #include "windows/status_announcement.h"
 #include "windows/window_activation.h"
 #include "windows/window_registry.h"
@@ -110,7 +111,9 @@ class GtkShell final : public Shell, public HostActions {
     }
     // Read now: once run has handed over, the application is no longer registered.
     const bool remote = g_application_get_is_remote(G_APPLICATION(m_app));
+    init_main_thread();
     g_application_run(G_APPLICATION(m_app), 0, nullptr);
+    close_main_thread();
     if (remote)
       std::fprintf(stderr, "%s is already running: its window was brought forward\n",
                    std::string(package::kProductName).c_str());
@@ -182,7 +185,7 @@ class GtkShell final : public Shell, public HostActions {
   Status open_window(const WindowConfig& config, const std::string& url) {
     if (!m_runtime_checked) {
       if (Status runtime = check_web_runtime(); !runtime) {
-        m_registry.remove(config.label);
+        end_if_last(m_registry.remove(config.label), WindowGone::NotMade);
         return runtime;
       }
       m_runtime_checked = true;
@@ -267,7 +270,7 @@ class GtkShell final : public Shell, public HostActions {
   }
 
   void focus_window(const std::string& label) override {
-    run_on_main_and_wait([this, &label] {
+    (void)run_on_main_and_wait([this, &label] {
       if (auto found = m_windows.find(label); found != m_windows.end()) {
         // A window whose page ended comes forward with its page loading again, never blank.
         revive_ended_page(found->second.view);
@@ -295,8 +298,14 @@ class GtkShell final : public Shell, public HostActions {
   // The exit decision: the process goes on while any window is left.
   void on_destroyed(const std::string& label) {
     m_windows.erase(label);
-    auto removal = m_registry.remove(label);
-    if (!removal.removed || removal.remaining > 0) return;
+    end_if_last(m_registry.remove(label), WindowGone::Closed);
+  }
+
+  // The loop ends once no window is left, also when the last one to go could not be made.
+  void end_if_last(WindowRegistry::Removal removal, WindowGone how) {
+    const auto status = exit_status_after(removal, how);
+    if (!status) return;
+    if (m_status == 0) m_status = *status;
     g_application_release(G_APPLICATION(m_app));
     g_application_quit(G_APPLICATION(m_app));
   }

@@ -2,46 +2,56 @@
 
 #include <glib.h>
 
-#include <future>
+#include <atomic>
+
+#include "base/loop_hand_off.h"
 
 namespace vellmoor::gtk {
 
 namespace {
-using Work = std::function<void()>;
 
-gboolean run_once(gpointer data) {
-  (*static_cast<Work*>(data))();
+// Made once and never destroyed: worker threads may still hand work over while the process ends.
+std::atomic<LoopHandOff*> g_hand_off{nullptr};
+
+gboolean run_queued(gpointer) {
+  if (LoopHandOff* hand_off = g_hand_off.load()) hand_off->run_queued();
   return G_SOURCE_REMOVE;
 }
 
-void drop(gpointer data) {
-  delete static_cast<Work*>(data);
-}
 }  // namespace
+
+void init_main_thread() {
+  if (g_hand_off.load()) return;
+  g_hand_off = new LoopHandOff([] {
+    GSource* source = g_idle_source_new();
+    g_source_set_priority(source, G_PRIORITY_DEFAULT);
+    g_source_set_callback(source, run_queued, nullptr, nullptr);
+    g_source_attach(source, g_main_context_default());
+    g_source_unref(source);
+  });
+}
+
+void close_main_thread() {
+  if (LoopHandOff* hand_off = g_hand_off.load()) hand_off->close();
+}
 
 bool on_main_thread() {
   return g_main_context_is_owner(g_main_context_default());
 }
 
-void run_on_main(Work work) {
-  GSource* source = g_idle_source_new();
-  g_source_set_priority(source, G_PRIORITY_DEFAULT);
-  g_source_set_callback(source, run_once, new Work(std::move(work)), drop);
-  g_source_attach(source, g_main_context_default());
-  g_source_unref(source);
+bool run_on_main(std::function<void()> work) {
+  LoopHandOff* hand_off = g_hand_off.load();
+  return hand_off && hand_off->post(std::move(work));
 }
 
-void run_on_main_and_wait(Work work) {
+Status run_on_main_and_wait(std::function<void()> work) {
   if (on_main_thread()) {
     work();
-    return;
+    return ok_status();
   }
-  std::promise<void> done;
-  run_on_main([&] {
-    work();
-    done.set_value();
-  });
-  done.get_future().wait();
+  LoopHandOff* hand_off = g_hand_off.load();
+  if (!hand_off) return Error{"the event loop has not started"};
+  return hand_off->post_and_wait(std::move(work));
 }
 
 }  // namespace vellmoor::gtk

@@ -2,6 +2,9 @@
 
 #include <shlwapi.h>
 
+#include <cstdio>
+#include <memory>
+
 #include "base/worker_pool.h"
 #include "config/asset_origin.h"
 #include "platform/win32/com_ptr.h"
@@ -19,6 +22,10 @@ const wchar_t* reason_phrase(int status) {
       return L"OK";
     case 403:
       return L"Forbidden";
+    case 404:
+      return L"Not Found";
+    case 503:
+      return L"Service Unavailable";
     default:
       return L"Internal Server Error";
   }
@@ -30,26 +37,66 @@ std::wstring header_lines(const AssetResponse& answer) {
   return to_wide(text);
 }
 
-struct Held {
-  ComPtr<ICoreWebView2Environment> environment;
-  ComPtr<ICoreWebView2WebResourceRequestedEventArgs> args;
-  ComPtr<ICoreWebView2Deferral> deferral;
-};
-
-// Every path ends the deferral: a request left deferred would hang the page's load for good.
-void finish(const ComPtr<ICoreWebView2Environment>& environment,
-            const ComPtr<ICoreWebView2WebResourceRequestedEventArgs>& args,
-            const ComPtr<ICoreWebView2Deferral>& deferral, const AssetResponse& answer) {
-  ComPtr<ICoreWebView2WebResourceResponse> response;
-  if (SUCCEEDED(make_asset_response(environment.get(), answer, response.put())))
-    args->put_Response(response.get());
-  deferral->Complete();
+AssetResponse plain_answer(int status, const std::string& text) {
+  return {status, {{"Content-Type", "text/plain"}}, text};
 }
+
+// Hands the answer over. Should the engine not make the response, a bare one of the same status
+// is tried, since a request left without any goes to the network.
+void give_answer(ICoreWebView2Environment* environment,
+                 ICoreWebView2WebResourceRequestedEventArgs* args, const AssetResponse& answer) {
+  ComPtr<ICoreWebView2WebResourceResponse> response;
+  HRESULT made = make_asset_response(environment, answer, response.put());
+  if (FAILED(made)) made = make_asset_response(environment, plain_answer(500, ""), response.put());
+  const HRESULT given = SUCCEEDED(made) ? args->put_Response(response.get()) : made;
+  if (FAILED(given))
+    std::fprintf(stderr, "a request for the launcher's page could not be answered (0x%08lX)\n",
+                 static_cast<unsigned long>(given));
+}
+
+// A request on its way through the pool. Answered once; one still unanswered when it goes (its
+// answer was dropped because the loop ended) is answered with 503 on the loop thread. Off that
+// thread the engine's objects may not be touched, not even released, so they are left as they are.
+class PendingRequest {
+ public:
+  PendingRequest(ICoreWebView2Environment* environment,
+                 ICoreWebView2WebResourceRequestedEventArgs* args,
+                 ComPtr<ICoreWebView2Deferral> deferral)
+      : m_environment(environment), m_args(args), m_deferral(std::move(deferral)) {}
+  PendingRequest(const PendingRequest&) = delete;
+  PendingRequest& operator=(const PendingRequest&) = delete;
+  ~PendingRequest() {
+    if (!m_deferral) return;
+    if (on_main_thread()) {
+      answer(plain_answer(503, "the launcher is closing"));
+    } else {
+      m_environment.detach();
+      m_args.detach();
+      m_deferral.detach();
+    }
+  }
+
+  // Every path ends the deferral: a request left deferred would hang the page's load for good.
+  void answer(const AssetResponse& response) {
+    if (!m_deferral) return;
+    give_answer(m_environment.get(), m_args.get(), response);
+    m_deferral->Complete();
+    m_deferral.reset();
+    m_args.reset();
+    m_environment.reset();
+  }
+
+ private:
+  ComPtr<ICoreWebView2Environment> m_environment;
+  ComPtr<ICoreWebView2WebResourceRequestedEventArgs> m_args;
+  ComPtr<ICoreWebView2Deferral> m_deferral;
+};
 
 }  // namespace
 
 HRESULT make_asset_response(ICoreWebView2Environment* environment, const AssetResponse& answer,
                             ICoreWebView2WebResourceResponse** response) {
+  if (!environment) return E_POINTER;
   auto stream = ComPtr<IStream>::adopt(SHCreateMemStream(
       reinterpret_cast<const BYTE*>(answer.body.data()), static_cast<UINT>(answer.body.size())));
   if (!stream) return E_OUTOFMEMORY;
@@ -58,28 +105,40 @@ HRESULT make_asset_response(ICoreWebView2Environment* environment, const AssetRe
                                                 header_lines(answer).c_str(), response);
 }
 
+HRESULT refuse_asset_request(ICoreWebView2Environment* environment,
+                             ICoreWebView2WebResourceRequestedEventArgs* args, int status,
+                             const std::string& text) {
+  give_answer(environment, args, plain_answer(status, text));
+  return S_OK;
+}
+
 HRESULT serve_asset_request(ICoreWebView2Environment* environment,
                             ICoreWebView2WebResourceRequestedEventArgs* args,
                             AssetRequester requester, const AssetTable& table, WorkerPool& pool) {
   ComPtr<ICoreWebView2WebResourceRequest> request;
   LPWSTR uri = nullptr;
-  if (HRESULT got = args->get_Request(request.put()); FAILED(got)) return got;
-  if (HRESULT got = request->get_Uri(&uri); FAILED(got)) return got;
+  COREWEBVIEW2_WEB_RESOURCE_CONTEXT context = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL;
+  if (FAILED(args->get_Request(request.put())) || !request || FAILED(request->get_Uri(&uri)) ||
+      FAILED(args->get_ResourceContext(&context)))
+    return refuse_asset_request(environment, args, 500, "the request could not be read");
   std::string url = take_string(uri);
   ComPtr<ICoreWebView2Deferral> deferral;
-  if (HRESULT got = args->GetDeferral(deferral.put()); FAILED(got)) return got;
+  if (FAILED(args->GetDeferral(deferral.put())) || !deferral)
+    return refuse_asset_request(environment, args, 500, "the request could not be deferred");
 
+  const std::string document =
+      std::string(asking_document(requester.shown_url, requester.allowed_navigation, url,
+                                  context == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT));
   // The engine's objects belong to the loop thread: the worker carries them without touching
-  // them, and they are released on the loop thread after the answer.
-  auto* held = new Held{ComPtr(environment), ComPtr(args), std::move(deferral)};
-  pool.post([&table, url = std::move(url), requester = std::move(requester), held] {
-    AssetResponse answer =
-        answer_asset_request(table, url, {requester.window, requester.document_url}, kAssetOrigin,
-                             requester.window_origin);
-    run_on_main([held, answer = std::move(answer)] {
-      finish(held->environment, held->args, held->deferral, answer);
-      delete held;
-    });
+  // them, and they are used and released on the loop thread after the answer.
+  auto pending = std::make_shared<PendingRequest>(environment, args, std::move(deferral));
+  pool.post([&table, url = std::move(url), document, requester = std::move(requester),
+             pending = std::move(pending)]() mutable {
+    AssetResponse answer = answer_asset_request(table, url, {requester.window, document},
+                                                kAssetOrigin, requester.window_origin);
+    // Refused once the loop has ended: the last reference then goes with this worker's task.
+    run_on_main([pending, answer = std::move(answer)] { pending->answer(answer); });
+    pending.reset();
   });
   return S_OK;
 }

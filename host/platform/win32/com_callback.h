@@ -1,11 +1,13 @@
 // The SDK's event and completion handlers are COM interfaces with one method, Invoke. This makes
 // one from a function: reference counted, answering QueryInterface for IUnknown and its own IID.
+// Nothing the function throws crosses into the engine: it is held, and the loop ends with it.
 #pragma once
 
 #include <functional>
 #include <utility>
 
 #include "platform/win32/com_object.h"
+#include "platform/win32/held_failure.h"
 
 namespace vellmoor::win32 {
 
@@ -17,7 +19,9 @@ class ComCallback final : public ComObject<Interface> {
   ComCallback(REFIID iid, Function function)
       : ComObject<Interface>(iid), m_function(std::move(function)) {}
 
-  HRESULT STDMETHODCALLTYPE Invoke(Args... args) override { return m_function(args...); }
+  HRESULT STDMETHODCALLTYPE Invoke(Args... args) override {
+    return run_holding_failure<HRESULT>([&] { return m_function(args...); }, E_UNEXPECTED);
+  }
 
  private:
   Function m_function;

@@ -35,6 +35,9 @@ class ComPtr {
     if (T* object = std::exchange(m_object, nullptr)) object->Release();
   }
 
+  // Gives up the reference without releasing it: for an object that must not be released here.
+  T* detach() { return std::exchange(m_object, nullptr); }
+
   // For an out parameter: releases what is held, then receives a new reference.
   T** put() {
     reset();

@@ -3,25 +3,25 @@
 #include <windows.h>
 
 #include <atomic>
-#include <future>
+
+#include "base/loop_hand_off.h"
+#include "platform/win32/held_failure.h"
 
 namespace vellmoor::win32 {
 
 namespace {
 
-using Work = std::function<void()>;
-
 constexpr UINT kRunWork = WM_APP + 1;
 constexpr const wchar_t* kClassName = L"VellmoorMainThreadHandOff";
 
 std::atomic<HWND> g_window{nullptr};
-std::atomic<DWORD> g_thread{0};
+// Made once and never destroyed: worker threads may still hand work over while the process ends.
+std::atomic<LoopHandOff*> g_hand_off{nullptr};
 
 LRESULT CALLBACK hand_off_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == kRunWork) {
-    auto* work = reinterpret_cast<Work*>(lparam);
-    (*work)();
-    delete work;
+    if (LoopHandOff* hand_off = g_hand_off.load())
+      run_holding_failure<bool>([hand_off] { return hand_off->run_queued(), true; }, false);
     return 0;
   }
   return DefWindowProcW(window, message, wparam, lparam);
@@ -30,40 +30,38 @@ LRESULT CALLBACK hand_off_procedure(HWND window, UINT message, WPARAM wparam, LP
 }  // namespace
 
 void init_main_thread() {
-  if (g_window.load()) return;
+  if (g_hand_off.load()) return;
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof(window_class);
   window_class.lpfnWndProc = hand_off_procedure;
   window_class.hInstance = GetModuleHandleW(nullptr);
   window_class.lpszClassName = kClassName;
   RegisterClassExW(&window_class);
-  g_thread = GetCurrentThreadId();
   g_window = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
+  // One wake message per piece of work; a wake that finds the queue empty does nothing, and one
+  // refused by a full message queue leaves the work for the next.
+  g_hand_off = new LoopHandOff([] { PostMessageW(g_window.load(), kRunWork, 0, 0); });
+}
+
+void close_main_thread() {
+  if (LoopHandOff* hand_off = g_hand_off.load()) hand_off->close();
 }
 
 bool on_main_thread() {
-  return GetCurrentThreadId() == g_thread.load();
+  LoopHandOff* hand_off = g_hand_off.load();
+  return hand_off && hand_off->on_loop_thread();
 }
 
-void run_on_main(Work work) {
-  auto* queued = new Work(std::move(work));
-  // A full queue is the only reason for refusal (ten thousand messages); the work is then lost,
-  // as it would be once the loop has ended.
-  if (!PostMessageW(g_window.load(), kRunWork, 0, reinterpret_cast<LPARAM>(queued))) delete queued;
+bool run_on_main(std::function<void()> work) {
+  LoopHandOff* hand_off = g_hand_off.load();
+  return hand_off && hand_off->post(std::move(work));
 }
 
-void run_on_main_and_wait(Work work) {
-  if (on_main_thread()) {
-    work();
-    return;
-  }
-  std::promise<void> done;
-  run_on_main([&] {
-    work();
-    done.set_value();
-  });
-  done.get_future().wait();
+Status run_on_main_and_wait(std::function<void()> work) {
+  LoopHandOff* hand_off = g_hand_off.load();
+  if (!hand_off) return Error{"the event loop has not started"};
+  return hand_off->post_and_wait(std::move(work));
 }
 
 }  // namespace vellmoor::win32

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cwchar>
+#include <iterator>
+#include <string>
 #include <utility>
 
 #include "platform/win32/com_ptr.h"
@@ -44,6 +47,21 @@ PageEndCause cause_of(ICoreWebView2ProcessFailedEventArgs* args) {
 
 const char* cause_name(PageEndCause cause) {
   return cause == PageEndCause::OutOfMemory ? "ran out of memory" : "ended";
+}
+
+// The window's own tries keep the rule's schedule. Tests that must see several tries may shorten
+// its clock by a whole factor (VELLMOOR_TEST_RETRY_DIVISOR, 1 to 1000); the log still names the
+// rule's seconds.
+UINT retry_milliseconds(int seconds) {
+  static const unsigned divisor = [] {
+    wchar_t text[8] = {};
+    const DWORD length =
+        GetEnvironmentVariableW(L"VELLMOOR_TEST_RETRY_DIVISOR", text, std::size(text));
+    const unsigned value =
+        length > 0 && length < std::size(text) ? std::wcstoul(text, nullptr, 10) : 1;
+    return value >= 1 && value <= 1000 ? value : 1u;
+  }();
+  return static_cast<UINT>(seconds) * 1000 / divisor;
 }
 
 }  // namespace
@@ -121,16 +139,41 @@ void PageWatch::on_navigation_completed(ICoreWebView2NavigationCompletedEventArg
   args->get_WebErrorStatus(&status);
   const LoadFailureOutcome outcome = m_retries.on_failure(load_failure_of(status));
   if (!outcome.show_message || m_ended) return;  // the engine's own page, or a message already
+  if (!current_url.empty()) m_failed_url = current_url;
+  show_load_failure(outcome, "web error status " + std::to_string(static_cast<int>(status)));
+}
+
+void PageWatch::on_load_refused(const std::string& url) {
+  if (!url.empty()) m_failed_url = url;
+  const LoadFailureOutcome outcome = m_retries.on_failure(LoadFailure::Unreachable);
+  if (m_ended) return;
+  if (outcome.show_message) {
+    show_load_failure(outcome, "the engine refused it");
+    return;
+  }
+  // A window with no message of its own for a failed load (the launcher's): nothing will load
+  // by itself, so its message stands with the button that loads the first page again.
+  stop_retrying();
+  m_ended = true;
+  m_to_load = PageToLoad::Start;
+  m_message_text = "The page could not be loaded.";
+  SetWindowTextW(m_message, to_wide(m_message_text).c_str());
+  m_page.show(false);
+  relayout();
+  SetFocus(m_button);
+}
+
+// The message with Try again in place of the page, and the window's own next try.
+void PageWatch::show_load_failure(const LoadFailureOutcome& outcome, const std::string& why) {
   const int seconds = static_cast<int>(outcome.retry_after);
   std::fprintf(stderr,
-               "window `%s`: the page could not be loaded (web error status %d); showing a "
-               "message and trying again in %d s\n",
-               m_label.c_str(), static_cast<int>(status), seconds);
-  if (!current_url.empty()) m_failed_url = current_url;
+               "window `%s`: the page could not be loaded (%s); showing a message and trying "
+               "again in %d s\n",
+               m_label.c_str(), why.c_str(), seconds);
   if (m_failed_url.empty()) m_failed_url = m_start_url;
   m_message_text = outcome.message;
   SetWindowTextW(m_message, to_wide(m_message_text).c_str());
-  SetTimer(m_window, kLoadRetry, static_cast<UINT>(seconds) * 1000, nullptr);
+  SetTimer(m_window, kLoadRetry, retry_milliseconds(seconds), nullptr);
   if (std::exchange(m_load_failed, true)) return;
   set_button_text(kTryAgain);
   m_page.show(false);

@@ -53,6 +53,8 @@ class PageWatch {
   // the page that did or did not load.
   void on_navigation_completed(ICoreWebView2NavigationCompletedEventArgs* args,
                                const std::string& current_url);
+  // The engine refused to start loading `url` (Navigate failed): no NavigationCompleted follows.
+  void on_load_refused(const std::string& url);
   // WM_COMMAND from one of the watch's buttons; false for any other.
   bool on_command(WORD id, const std::string& current_url);
   // WM_TIMER for the watch's tick; false for any other.
@@ -80,6 +82,7 @@ class PageWatch {
                 const std::string& current_url);
   void load_again(const std::string& current_url);
   void try_again(const char* who);
+  void show_load_failure(const LoadFailureOutcome& outcome, const std::string& why);
   void set_button_text(std::string_view text);
   void stop_retrying();
   void apply(HangAction action);

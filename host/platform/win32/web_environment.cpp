@@ -123,4 +123,8 @@ void forget_environment(const WindowConfig& config, ICoreWebView2Environment* de
   slots().forget(data_folder(config), dead);
 }
 
+void forget_all_environments() {
+  slots().clear();
+}
+
 }  // namespace vellmoor::win32

@@ -30,6 +30,8 @@ class EnvironmentSlots {
   // one has a new environment in the making or made, the others are handed that one rather than
   // starting yet another.
   void forget(const std::wstring& folder, ICoreWebView2Environment* dead);
+  // Lets go of every environment: the run is ending.
+  void clear() { m_slots.clear(); }
 
  private:
   struct Slot;
@@ -43,5 +45,9 @@ void environment_for(const WindowConfig& config, EnvironmentReady ready);
 // The browser process behind `dead` is gone: the record's data folder gets a new environment on
 // the next `environment_for`, unless one was already made in its place. Loop thread only.
 void forget_environment(const WindowConfig& config, ICoreWebView2Environment* dead);
+
+// The run is ending: the environments are let go of now, before the loop ends, rather than when
+// the process's statics go. Loop thread only.
+void forget_all_environments();
 
 }  // namespace vellmoor::win32

@@ -9,14 +9,14 @@
 namespace vellmoor::win32 {
 
 void on_web_message(ICoreWebView2WebMessageReceivedEventArgs* args, const std::string& label,
-                    Bridge& bridge, const RunPageScript& run_script) {
+                    const std::string& shown_url, Bridge& bridge, const RunPageScript& run_script) {
   LPWSTR text = nullptr;
   if (FAILED(args->TryGetWebMessageAsString(&text)) || !text) return;  // the relay posts text only
   const std::string posted = take_string(text);
   LPWSTR source = nullptr;
   if (FAILED(args->get_Source(&source))) return;
   const std::string sender = take_string(source);
-  auto relayed = read_web_message(posted, sender);
+  auto relayed = read_web_message(posted, sender, shown_url);
   if (!relayed) {
     std::fprintf(stderr, "%s\n", relayed.error().c_str());
     return;
@@ -25,7 +25,8 @@ void on_web_message(ICoreWebView2WebMessageReceivedEventArgs* args, const std::s
   bridge.handle_message(
       relayed->call_text, caller,
       [run_script](const Continuation& continuation, Result<nlohmann::json> answer) {
-        run_script(answer_script(continuation, answer));
+        run_script(answer_script(continuation, answer),
+                   answer_script(continuation, Error{kLostAnswer}));
       });
 }
 

@@ -17,23 +17,34 @@ std::string failure(const char* what, HRESULT result) {
   return std::string(what) + " (" + code + ")";
 }
 
-void apply_settings(ICoreWebView2* view, const WindowConfig& config) {
+// Every setting must take: a view without the host's settings (scripts, host objects, developer
+// tools) is not the view the host meant to make.
+HRESULT apply_settings(ICoreWebView2* view, const WindowConfig& config) {
   ComPtr<ICoreWebView2Settings> settings;
-  if (FAILED(view->get_Settings(settings.put())) || !settings) return;
-  settings->put_AreDevToolsEnabled(config.devtools.value_or(false));
-  settings->put_AreDefaultContextMenusEnabled(TRUE);
-  settings->put_IsZoomControlEnabled(config.zoom_hotkeys_enabled);
-  settings->put_IsStatusBarEnabled(FALSE);
-  settings->put_IsScriptEnabled(!config.javascript_disabled);
-  settings->put_AreHostObjectsAllowed(FALSE);
-  settings->put_IsWebMessageEnabled(TRUE);
+  if (HRESULT got = view->get_Settings(settings.put()); FAILED(got)) return got;
+  if (!settings) return E_NOINTERFACE;
+  const bool devtools = config.devtools.value_or(false);
+  for (HRESULT set :
+       {settings->put_AreDevToolsEnabled(devtools),
+        settings->put_AreDefaultContextMenusEnabled(TRUE),
+        settings->put_IsZoomControlEnabled(config.zoom_hotkeys_enabled),
+        settings->put_IsStatusBarEnabled(FALSE),
+        settings->put_IsScriptEnabled(!config.javascript_disabled),
+        settings->put_AreHostObjectsAllowed(FALSE), settings->put_IsWebMessageEnabled(TRUE)})
+    if (FAILED(set)) return set;
   if (config.user_agent)
     if (auto agent = settings.query<ICoreWebView2Settings2>(IID_ICoreWebView2Settings2))
-      agent->put_UserAgent(to_wide(*config.user_agent).c_str());
+      if (HRESULT set = agent->put_UserAgent(to_wide(*config.user_agent).c_str()); FAILED(set))
+        return set;
   if (auto keys = settings.query<ICoreWebView2Settings3>(IID_ICoreWebView2Settings3))
-    keys->put_AreBrowserAcceleratorKeysEnabled(config.devtools.value_or(false) ? TRUE : FALSE);
+    if (HRESULT set = keys->put_AreBrowserAcceleratorKeysEnabled(devtools ? TRUE : FALSE);
+        FAILED(set))
+      return set;
   if (auto autofill = settings.query<ICoreWebView2Settings4>(IID_ICoreWebView2Settings4))
-    autofill->put_IsGeneralAutofillEnabled(config.general_autofill_enabled);
+    if (HRESULT set = autofill->put_IsGeneralAutofillEnabled(config.general_autofill_enabled);
+        FAILED(set))
+      return set;
+  return S_OK;
 }
 
 void apply_controller_options(ICoreWebView2Controller* controller, const WindowConfig& config) {
@@ -99,7 +110,11 @@ void make_web_view(HWND window, const WindowConfig& config, ICoreWebView2Environ
                   ready(Error{"the web view could not be made"});
                   return S_OK;
                 }
-                apply_settings(view.get(), config);
+                if (HRESULT applied = apply_settings(view.get(), config); FAILED(applied)) {
+                  controller->Close();
+                  ready(Error{failure("the web view's settings could not be applied", applied)});
+                  return S_OK;
+                }
                 apply_controller_options(controller, config);
                 RECT client;
                 GetClientRect(window, &client);
@@ -107,6 +122,7 @@ void make_web_view(HWND window, const WindowConfig& config, ICoreWebView2Environ
                 add_scripts(
                     view, shared_scripts, 0, [ready, owned = ComPtr(controller)](HRESULT added) {
                       if (FAILED(added)) {
+                        owned->Close();
                         ready(Error{failure("the host's scripts could not be added", added)});
                       } else {
                         ready(owned);
@@ -118,8 +134,24 @@ void make_web_view(HWND window, const WindowConfig& config, ICoreWebView2Environ
   if (FAILED(started)) ready(Error{failure("the web view could not be made", started)});
 }
 
-void run_page_script(ICoreWebView2* view, const std::string& script) {
-  view->ExecuteScript(to_wide(script).c_str(), nullptr);
+void run_page_script(ICoreWebView2* view, const std::string& script,
+                     std::function<void(HRESULT)> done) {
+  auto completed = ComPtr<ICoreWebView2ExecuteScriptCompletedHandler>::adopt(
+      make_callback<ICoreWebView2ExecuteScriptCompletedHandler>(
+          IID_ICoreWebView2ExecuteScriptCompletedHandler,
+          std::function<HRESULT(HRESULT, LPCWSTR)>([done](HRESULT result, LPCWSTR) {
+            done(result);
+            return S_OK;
+          })));
+  // A call the engine refuses never completes: it is told here instead.
+  if (HRESULT started = view->ExecuteScript(to_wide(script).c_str(), completed.get());
+      FAILED(started))
+    done(started);
+}
+
+std::string top_level_only(std::string_view script) {
+  // Scripts added for every document run in child frames too; the host's act in the page only.
+  return "if (window === window.top) {\n" + std::string(script) + "\n}";
 }
 
 void probe_page(ICoreWebView2* view, std::function<void()> answered) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/result.h"
@@ -22,8 +23,13 @@ using ControllerReady = std::function<void(Result<ComPtr<ICoreWebView2Controller
 void make_web_view(HWND window, const WindowConfig& config, ICoreWebView2Environment* environment,
                    std::vector<std::string> scripts, ControllerReady ready);
 
-// Runs the script in the view's page; the result is not awaited.
-void run_page_script(ICoreWebView2* view, const std::string& script);
+// Runs the script in the view's page; `done` is called once with the engine's answer, or with
+// the failure when the engine refused the script.
+void run_page_script(ICoreWebView2* view, const std::string& script,
+                     std::function<void(HRESULT)> done);
+
+// The script, made to act in a window's top-level document only.
+std::string top_level_only(std::string_view script);
 
 // Runs a script that does nothing in the view's page; `answered` is called once the page ran it,
 // never if it fails or the page does not answer.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <mutex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "bridge/page_scripts.h"
 #include "config/asset_origin.h"
 #include "platform/win32/asset_requests.h"
+#include "platform/win32/com_callback.h"
 #include "platform/win32/downloads.h"
+#include "platform/win32/held_failure.h"
 #include "platform/win32/main_thread.h"
 #include "platform/win32/navigation_guard.h"
 #include "platform/win32/new_windows.h"
@@ -73,6 +76,7 @@ struct AssetCase {
   int status;
   std::string content_type;
   bool served;  // the launcher page's bytes, with the window's origin allowed
+  std::string allowed_navigation = {};
 };
 
 TEST(WebResourceRequested, AnswersThroughTheDeferralOnTheLoopThreadByTheAskingView) {
@@ -89,12 +93,18 @@ TEST(WebResourceRequested, AnswersThroughTheDeferralOnTheLoopThreadByTheAskingVi
       // window reads nothing.
       {"web page in the launcher window", WindowKind::Main, "https://elsewhere.example/",
        kLauncherPage, 403, "text/plain", false},
+      // A new view shows about:blank until the page's own request is answered.
+      {"first load of a new view", WindowKind::Main, "about:blank", kLauncherPage, 200, "text/html",
+       true, kLauncherPage},
+      {"a document nobody navigated to", WindowKind::Main, "about:blank", kLauncherPage, 403,
+       "text/plain", false, kOrigin + "/other.html"},
   };
   for (const AssetCase& c : cases) {
     SCOPED_TRACE(c.name);
     FakeEnvironment environment;
     FakeResourceRequested args(c.url);
-    ASSERT_EQ(serve_asset_request(&environment, &args, {c.window, c.document, kOrigin},
+    ASSERT_EQ(serve_asset_request(&environment, &args,
+                                  {c.window, c.document, c.allowed_navigation, kOrigin},
                                   packed_assets(), pool),
               S_OK);
     ASSERT_TRUE(pump_until([&] { return args.deferral.completions.load() > 0; }));
@@ -245,15 +255,41 @@ TEST(WebMessageReceived, TheEnginesSourceDecidesAndTheAnswerGoesBackAsAScript) {
     SCOPED_TRACE(c.name);
     FakeWebMessage args(c.source, posted_call(c.written));
     std::vector<std::string> scripts;
-    on_web_message(&args, "main", bridge,
-                   [&](std::string script) { scripts.push_back(std::move(script)); });
+    on_web_message(&args, "main", c.source, bridge, [&](std::string script, std::string lost) {
+      scripts.push_back(std::move(script));
+      EXPECT_EQ(lost, answer_script(continuation, Error{kLostAnswer}));
+    });
     EXPECT_EQ(scripts, std::vector<std::string>{c.answer});
   }
 
-  FakeWebMessage not_text(kLauncherPage, std::nullopt);
+  // A child frame of the launcher page posts with its own address as the source.
+  FakeWebMessage framed("http://vellmoor.localhost/frame.html", posted_call(kLauncherPage));
   bool answered = false;
-  on_web_message(&not_text, "main", bridge, [&](std::string) { answered = true; });
+  on_web_message(&framed, "main", kLauncherPage, bridge,
+                 [&](std::string, std::string) { answered = true; });
+  EXPECT_FALSE(answered) << "only the document the window shows calls";
+
+  FakeWebMessage not_text(kLauncherPage, std::nullopt);
+  on_web_message(&not_text, "main", kLauncherPage, bridge,
+                 [&](std::string, std::string) { answered = true; });
   EXPECT_FALSE(answered);
+}
+
+// What a handler throws stays on the host's side of the engine's call, and ends the run.
+TEST(HeldFailure, AThrowingHandlerFailsItsCallAndIsHeldOnce) {
+  ASSERT_FALSE(take_held_failure());
+  auto handler = ComPtr<ICoreWebView2NavigationCompletedEventHandler>::adopt(
+      make_callback<ICoreWebView2NavigationCompletedEventHandler>(
+          IID_ICoreWebView2NavigationCompletedEventHandler,
+          std::function<HRESULT(ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs*)>(
+              [](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs*) -> HRESULT {
+                throw std::runtime_error("a page that broke the rule");
+              })));
+  EXPECT_EQ(handler->Invoke(nullptr, nullptr), E_UNEXPECTED);
+  EXPECT_EQ(handler->Invoke(nullptr, nullptr), E_UNEXPECTED);
+  EXPECT_EQ(take_held_failure(),
+            "error while running the Vellmoor Launcher: a page that broke the rule");
+  EXPECT_FALSE(take_held_failure()) << "told once";
 }
 
 }  // namespace

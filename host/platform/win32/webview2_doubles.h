@@ -150,9 +150,13 @@ class FakeResourceRequested final : public Fake<ICoreWebView2WebResourceRequeste
     *out = &deferral;
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE get_ResourceContext(COREWEBVIEW2_WEB_RESOURCE_CONTEXT* out) override {
+    *out = context;
+    return S_OK;
+  }
   VELLMOOR_UNUSED_METHOD(get_Response, ICoreWebView2WebResourceResponse**)
-  VELLMOOR_UNUSED_METHOD(get_ResourceContext, COREWEBVIEW2_WEB_RESOURCE_CONTEXT*)
 
+  COREWEBVIEW2_WEB_RESOURCE_CONTEXT context = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT;
   FakeRequest request;
   FakeDeferral deferral;
   ComPtr<FakeResponse> response;

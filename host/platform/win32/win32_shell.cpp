@@ -22,6 +22,7 @@
 #include "platform/win32/context_menu.h"
 #include "platform/win32/downloads.h"
 #include "platform/win32/dpi_awareness.h"
+#include "platform/win32/held_failure.h"
 #include "platform/win32/main_thread.h"
 #include "platform/win32/native_window.h"
 #include "platform/win32/navigation_guard.h"
@@ -36,6 +37,7 @@
 #include "platform/win32/web_messages.h"
 #include "platform/win32/web_view.h"
 #include "platform/win32/wide_text.h"
+#include "windows/run_exit.h"
 #include "windows/window_activation.h"
 #include "windows/window_registry.h"
 #include "windows/window_url.h"
@@ -74,6 +76,8 @@ struct NativeWindow {
   std::shared_ptr<ViewSlot> slot = std::make_shared<ViewSlot>();
   unsigned generation = 0;  // how often the web view was made again
   std::string source;       // the address of the page last shown, kept past the view's end
+  std::string navigating;   // the top-level navigation the host last let through in the view
+  bool not_made = false;    // destroyed because its web view could not be made
   FollowedLinks followed;
   std::unique_ptr<PageWatch> watch;
 
@@ -105,7 +109,17 @@ class Win32Shell final : public Shell, public HostActions {
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
+      // A failure that escaped a handler ends the run once the message is dispatched.
+      if (auto failure = take_held_failure()) {
+        std::fprintf(stderr, "%s\n", failure->c_str());
+        m_status = kRunFailed;
+        break;
+      }
     }
+    close_main_thread();
+    // The engine's objects go while this thread's apartment still runs.
+    end_windows();
+    forget_all_environments();
     return m_status;
   }
 
@@ -120,7 +134,8 @@ class Win32Shell final : public Shell, public HostActions {
   }
 
   void focus_window(const std::string& label) override {
-    run_on_main_and_wait([this, &label] {
+    // Once the loop has ended there is no window left to bring forward.
+    (void)run_on_main_and_wait([this, &label] {
       NativeWindow* native = find(label);
       if (!native) return;
       // A window whose page ended comes forward with its page loading again, never blank.
@@ -150,8 +165,35 @@ class Win32Shell final : public Shell, public HostActions {
 
   void fail_setup(const std::string& error) {
     std::fprintf(stderr, "Failed to setup app: %s\n", error.c_str());
-    m_status = 101;
-    PostQuitMessage(101);
+    m_status = kRunFailed;
+    forget_all_environments();
+    PostQuitMessage(kRunFailed);
+  }
+
+  // The exit decision once a window is gone, or could not be made.
+  void end_if_last(WindowRegistry::Removal removal, WindowGone how) {
+    const auto status = exit_status_after(removal, how);
+    if (!status) return;
+    if (m_status == 0) m_status = *status;
+    // The environments go before the loop ends, while their browser processes can be told.
+    forget_all_environments();
+    PostQuitMessage(m_status);
+  }
+
+  Status not_made(const std::string& label, Status failure) {
+    end_if_last(m_registry.remove(label), WindowGone::NotMade);
+    return failure;
+  }
+
+  // After the loop: the views are closed and the windows destroyed without the exit decision.
+  void end_windows() {
+    for (auto& [label, native] : m_windows) {
+      native->slot->view = nullptr;
+      if (native->controller) native->controller->Close();
+      SetWindowLongPtrW(native->window, GWLP_USERDATA, 0);
+      DestroyWindow(native->window);
+    }
+    m_windows.clear();
   }
 
   Status create_configured(const WindowConfig& config) {
@@ -167,33 +209,26 @@ class Win32Shell final : public Shell, public HostActions {
   // Makes the native window and starts its web view for a registered label; loop thread only.
   Status open_window(const WindowConfig& config, const std::string& url, bool at_start) {
     if (!m_runtime_checked) {
-      if (Status runtime = check_web_runtime(); !runtime) {
-        m_registry.remove(config.label);
-        return runtime;
-      }
+      if (Status runtime = check_web_runtime(); !runtime) return not_made(config.label, runtime);
       m_runtime_checked = true;
     }
     if (config.drag_drop_enabled) {
-      if (Status ole = init_ole_for_drag_and_drop(); !ole) {
-        m_registry.remove(config.label);
-        return ole;
-      }
+      if (Status ole = init_ole_for_drag_and_drop(); !ole) return not_made(config.label, ole);
     }
     auto native = std::make_unique<NativeWindow>(this, config, url, at_start);
     native->background = background_brush(config);
     HWND window = make_native_window(config, native.get());
-    if (!window) {
-      m_registry.remove(config.label);
-      return Error{"the window could not be made: " + os_error_text(GetLastError())};
-    }
+    if (!window)
+      return not_made(config.label,
+                      Error{"the window could not be made: " + os_error_text(GetLastError())});
     NativeWindow& made = *native;
     m_windows[config.label] = std::move(native);
     PageActions page;
     page.show = [&made](bool shown) {
       if (made.controller) made.controller->put_IsVisible(shown);
     };
-    page.load = [&made](const std::string& address) {
-      if (made.view) made.view->Navigate(to_wide(address).c_str());
+    page.load = [this, &made](const std::string& address) {
+      if (made.view) navigate(made, address);
     };
     // Not inside the watch's own call, which may come from the dead view's event.
     page.remake = [this, label = config.label, window](const std::string& address) {
@@ -250,8 +285,9 @@ class Win32Shell final : public Shell, public HostActions {
       }
       native->environment = *environment;
       std::vector<std::string> scripts{
-          relay_script(RelayChannel::WebView2),
-          bridge_script(m_context.run_key, label) + "\n" + std::string(link_interception_script())};
+          top_level_only(relay_script(RelayChannel::WebView2)),
+          top_level_only(bridge_script(m_context.run_key, label) + "\n" +
+                         std::string(link_interception_script()))};
       make_web_view(window, native->config, environment->get(), std::move(scripts),
                     [this, address, current](auto controller) {
                       NativeWindow* native = current();
@@ -266,11 +302,34 @@ class Win32Shell final : public Shell, public HostActions {
                       native->controller = *controller;
                       native->controller->get_CoreWebView2(native->view.put());
                       native->slot->view = native->view.get();
-                      wire(*native);
+                      if (HRESULT wired = wire(*native); FAILED(wired)) {
+                        char code[16];
+                        std::snprintf(code, sizeof(code), "0x%08lX",
+                                      static_cast<unsigned long>(wired));
+                        native->slot->view = nullptr;
+                        native->controller->Close();
+                        native->controller.reset();
+                        native->view.reset();
+                        web_view_failed(*native, std::string("the web view's events could not be "
+                                                             "wired (") +
+                                                     code + ")");
+                        return;
+                      }
                       resize(*native);
-                      native->view->Navigate(to_wide(address).c_str());
+                      navigate(*native, address);
                     });
     });
+  }
+
+  // Loads `address` in the window's view; a load the engine refuses is said, and the window's
+  // watch shows its message in place of a blank page.
+  void navigate(NativeWindow& native, const std::string& address) {
+    const HRESULT started = native.view->Navigate(to_wide(address).c_str());
+    if (SUCCEEDED(started)) return;
+    std::fprintf(stderr, "window `%s`: the engine refused to load %s (0x%08lX)\n",
+                 native.config.label.c_str(), address.substr(0, 200).c_str(),
+                 static_cast<unsigned long>(started));
+    if (native.watch) native.watch->on_load_refused(address);
   }
 
   void web_view_failed(NativeWindow& native, const std::string& error) {
@@ -287,76 +346,100 @@ class Win32Shell final : public Shell, public HostActions {
     }
     std::fprintf(stderr, "window `%s` could not be made: %s\n", native.config.label.c_str(),
                  error.c_str());
+    native.not_made = true;
     DestroyWindow(native.window);
   }
 
-  // The engine's events, each carried to the core's rule.
-  void wire(NativeWindow& native) {
+  // The engine's events, each carried to the core's rule. Every part must take: a view missing
+  // one of them (the asset filter, a navigation guard) is not safe to show a page in.
+  HRESULT wire(NativeWindow& native) {
     ICoreWebView2* view = native.view.get();
     const std::string label = native.config.label;
     const WindowKind kind = window_kind(label);
     const unsigned generation = native.generation;
+    HRESULT wired = S_OK;
+    auto check = [&wired](HRESULT result) {
+      if (SUCCEEDED(wired) && FAILED(result)) wired = result;
+    };
     EventRegistrationToken token;
     auto open_outside = [this](std::string address) { open_in_background(std::move(address)); };
 
     const std::wstring filter = to_wide(std::string(kAssetOrigin) + "/*");
-    view->AddWebResourceRequestedFilter(filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
-    view->add_WebResourceRequested(
+    check(
+        view->AddWebResourceRequestedFilter(filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL));
+    check(view->add_WebResourceRequested(
         event_handler<ICoreWebView2WebResourceRequestedEventHandler,
                       ICoreWebView2WebResourceRequestedEventArgs>(
             IID_ICoreWebView2WebResourceRequestedEventHandler,
             [this, label, kind](ICoreWebView2* sender,
                                 ICoreWebView2WebResourceRequestedEventArgs* args) {
               NativeWindow* native = find(label);
-              if (!native || !native->environment) return S_OK;
-              AssetRequester requester{kind, current_source(sender), url_origin(native->url)};
+              if (!native || !native->environment)
+                // The window is going: the view's own environment answers, so that the request
+                // never goes on to the network.
+                return refuse_asset_request(environment_of(sender).get(), args, 503,
+                                            "the window is closing");
+              AssetRequester requester{kind, current_source(sender), native->navigating,
+                                       url_origin(native->url)};
               return serve_asset_request(native->environment.get(), args, std::move(requester),
                                          *m_context.assets, m_pool);
             })
             .get(),
-        &token);
+        &token));
 
-    view->add_WebMessageReceived(
+    check(view->add_WebMessageReceived(
         event_handler<ICoreWebView2WebMessageReceivedEventHandler,
                       ICoreWebView2WebMessageReceivedEventArgs>(
             IID_ICoreWebView2WebMessageReceivedEventHandler,
             [this, label, slot = std::weak_ptr<ViewSlot>(native.slot)](
-                ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
-              on_web_message(args, label, m_bridge, [slot](std::string script) {
-                auto deliver = [slot, script = std::move(script)] {
-                  if (auto alive = slot.lock(); alive && alive->view)
-                    run_page_script(alive->view, script);
-                };
-                if (on_main_thread()) {
-                  deliver();
-                } else {
-                  run_on_main(std::move(deliver));
-                }
-              });
+                ICoreWebView2* sender, ICoreWebView2WebMessageReceivedEventArgs* args) {
+              on_web_message(args, label, current_source(sender), m_bridge,
+                             [label, slot](std::string answer, std::string if_lost) {
+                               auto deliver = [label, slot, answer = std::move(answer),
+                                               if_lost = std::move(if_lost)] {
+                                 deliver_answer(label, slot, answer, if_lost);
+                               };
+                               // Once the loop has ended the page has gone with it.
+                               if (on_main_thread()) {
+                                 deliver();
+                               } else {
+                                 run_on_main(std::move(deliver));
+                               }
+                             });
               return S_OK;
             })
             .get(),
-        &token);
+        &token));
 
-    auto navigation = [this, label, kind, open_outside](
-                          ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
-      NativeWindow* native = find(label);
-      if (!native) return args->put_Cancel(TRUE);
-      return on_navigation_starting(kind, args, native->followed, open_outside);
+    // A top-level navigation let through is remembered: its document's own request speaks for it.
+    auto navigation = [this, label, kind, open_outside](bool top_level) {
+      return [this, label, kind, open_outside, top_level](
+                 ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+        NativeWindow* native = find(label);
+        if (!native) return args->put_Cancel(TRUE);
+        const HRESULT handled = on_navigation_starting(kind, args, native->followed, open_outside);
+        BOOL cancelled = TRUE;
+        LPWSTR uri = nullptr;
+        if (top_level && SUCCEEDED(args->get_Cancel(&cancelled)) && !cancelled &&
+            SUCCEEDED(args->get_Uri(&uri)))
+          native->navigating = take_string(uri);
+        return handled;
+      };
     };
-    view->add_NavigationStarting(event_handler<ICoreWebView2NavigationStartingEventHandler,
-                                               ICoreWebView2NavigationStartingEventArgs>(
-                                     IID_ICoreWebView2NavigationStartingEventHandler, navigation)
-                                     .get(),
-                                 &token);
-    view->add_FrameNavigationStarting(
+    check(view->add_NavigationStarting(
         event_handler<ICoreWebView2NavigationStartingEventHandler,
                       ICoreWebView2NavigationStartingEventArgs>(
-            IID_ICoreWebView2NavigationStartingEventHandler, navigation)
+            IID_ICoreWebView2NavigationStartingEventHandler, navigation(true))
             .get(),
-        &token);
+        &token));
+    check(view->add_FrameNavigationStarting(
+        event_handler<ICoreWebView2NavigationStartingEventHandler,
+                      ICoreWebView2NavigationStartingEventArgs>(
+            IID_ICoreWebView2NavigationStartingEventHandler, navigation(false))
+            .get(),
+        &token));
 
-    view->add_NewWindowRequested(
+    check(view->add_NewWindowRequested(
         event_handler<ICoreWebView2NewWindowRequestedEventHandler,
                       ICoreWebView2NewWindowRequestedEventArgs>(
             IID_ICoreWebView2NewWindowRequestedEventHandler,
@@ -364,9 +447,9 @@ class Win32Shell final : public Shell, public HostActions {
               return on_new_window_requested(args, open_outside);
             })
             .get(),
-        &token);
+        &token));
 
-    view->add_PermissionRequested(
+    check(view->add_PermissionRequested(
         event_handler<ICoreWebView2PermissionRequestedEventHandler,
                       ICoreWebView2PermissionRequestedEventArgs>(
             IID_ICoreWebView2PermissionRequestedEventHandler,
@@ -374,10 +457,10 @@ class Win32Shell final : public Shell, public HostActions {
               return on_permission_requested(kind, args);
             })
             .get(),
-        &token);
+        &token));
 
     if (auto view4 = native.view.query<ICoreWebView2_4>(IID_ICoreWebView2_4))
-      view4->add_DownloadStarting(
+      check(view4->add_DownloadStarting(
           event_handler<ICoreWebView2DownloadStartingEventHandler,
                         ICoreWebView2DownloadStartingEventArgs>(
               IID_ICoreWebView2DownloadStartingEventHandler,
@@ -388,10 +471,10 @@ class Win32Shell final : public Shell, public HostActions {
                 return on_download_starting(args, native ? native->followed : none, open_outside);
               })
               .get(),
-          &token);
+          &token));
 
     if (auto view11 = native.view.query<ICoreWebView2_11>(IID_ICoreWebView2_11))
-      view11->add_ContextMenuRequested(
+      check(view11->add_ContextMenuRequested(
           event_handler<ICoreWebView2ContextMenuRequestedEventHandler,
                         ICoreWebView2ContextMenuRequestedEventArgs>(
               IID_ICoreWebView2ContextMenuRequestedEventHandler,
@@ -399,20 +482,20 @@ class Win32Shell final : public Shell, public HostActions {
                 return on_context_menu_requested(kind, args);
               })
               .get(),
-          &token);
+          &token));
 
-    view->add_ProcessFailed(to_watch<ICoreWebView2ProcessFailedEventHandler>(
-                                IID_ICoreWebView2ProcessFailedEventHandler, label, generation,
-                                &PageWatch::on_process_failed)
-                                .get(),
-                            &token);
-    view->add_NavigationCompleted(to_watch<ICoreWebView2NavigationCompletedEventHandler>(
-                                      IID_ICoreWebView2NavigationCompletedEventHandler, label,
-                                      generation, &PageWatch::on_navigation_completed)
+    check(view->add_ProcessFailed(to_watch<ICoreWebView2ProcessFailedEventHandler>(
+                                      IID_ICoreWebView2ProcessFailedEventHandler, label, generation,
+                                      &PageWatch::on_process_failed)
                                       .get(),
-                                  &token);
+                                  &token));
+    check(view->add_NavigationCompleted(to_watch<ICoreWebView2NavigationCompletedEventHandler>(
+                                            IID_ICoreWebView2NavigationCompletedEventHandler, label,
+                                            generation, &PageWatch::on_navigation_completed)
+                                            .get(),
+                                        &token));
 
-    view->add_SourceChanged(
+    check(view->add_SourceChanged(
         event_handler<ICoreWebView2SourceChangedEventHandler, ICoreWebView2SourceChangedEventArgs>(
             IID_ICoreWebView2SourceChangedEventHandler,
             [this, label, generation](ICoreWebView2* sender, ICoreWebView2SourceChangedEventArgs*) {
@@ -421,7 +504,40 @@ class Win32Shell final : public Shell, public HostActions {
               return S_OK;
             })
             .get(),
-        &token);
+        &token));
+    return wired;
+  }
+
+  // Puts a bridge answer into the page, if its view is still there. An answer the page does not
+  // take (the engine refused the script, or it failed) is said, and the call is rejected with an
+  // error text instead, so that the page's promise never waits for ever.
+  static void deliver_answer(const std::string& label, const std::weak_ptr<ViewSlot>& slot,
+                             const std::string& answer, std::string if_lost) {
+    auto alive = slot.lock();
+    if (!alive || !alive->view) return;
+    run_page_script(alive->view, answer, [label, slot, if_lost = std::move(if_lost)](HRESULT sent) {
+      if (SUCCEEDED(sent)) return;
+      std::fprintf(stderr,
+                   "window `%s`: an answer could not reach the page (0x%08lX); the call is "
+                   "rejected instead\n",
+                   label.c_str(), static_cast<unsigned long>(sent));
+      auto again = slot.lock();
+      if (!again || !again->view) return;
+      run_page_script(again->view, if_lost, [label](HRESULT rejected) {
+        if (FAILED(rejected))
+          std::fprintf(stderr,
+                       "window `%s`: the rejection could not reach the page either "
+                       "(0x%08lX)\n",
+                       label.c_str(), static_cast<unsigned long>(rejected));
+      });
+    });
+  }
+
+  static ComPtr<ICoreWebView2Environment> environment_of(ICoreWebView2* view) {
+    ComPtr<ICoreWebView2Environment> environment;
+    if (auto view2 = ComPtr(view).query<ICoreWebView2_2>(IID_ICoreWebView2_2))
+      view2->get_Environment(environment.put());
+    return environment;
   }
 
   // Launching a program may take a while: off the loop thread.
@@ -480,16 +596,16 @@ class Win32Shell final : public Shell, public HostActions {
 
   // The exit decision: the process goes on while any window is left.
   void on_destroyed(const std::string& label) {
+    WindowGone how = WindowGone::Closed;
     auto found = m_windows.find(label);
     if (found != m_windows.end()) {
       NativeWindow& native = *found->second;
+      if (native.not_made) how = WindowGone::NotMade;
       native.slot->view = nullptr;
       if (native.controller) native.controller->Close();
       m_windows.erase(found);
     }
-    auto removal = m_registry.remove(label);
-    if (!removal.removed || removal.remaining > 0) return;
-    PostQuitMessage(m_status);
+    end_if_last(m_registry.remove(label), how);
   }
 
   LRESULT on_message(NativeWindow& native, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -544,7 +660,9 @@ class Win32Shell final : public Shell, public HostActions {
     }
     auto* native = reinterpret_cast<NativeWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!native) return DefWindowProcW(window, message, wparam, lparam);
-    return native->shell->on_message(*native, message, wparam, lparam);
+    // Nothing thrown crosses back into the system's code: the loop ends with it instead.
+    return run_holding_failure<LRESULT>(
+        [&] { return native->shell->on_message(*native, message, wparam, lparam); }, 0);
   }
 
   const AppContext& m_context;
