@@ -74,13 +74,13 @@ class WineSession:
     """A private prefix and display for one test module; `close` ends the prefix's wineserver
     (which this session started) and removes the prefix."""
 
-    def __init__(self, template, probe):
+    def __init__(self, template, probe, screen=None):
         self.probe = probe
         _make_template(template, probe)
         self.root = tempfile.mkdtemp(prefix="vellmoor-wine-")
         self.prefix = os.path.join(self.root, "prefix")
         subprocess.run(["cp", "-a", template, self.prefix], check=True)
-        self.x = Xvfb()
+        self.x = Xvfb(*screen) if screen else Xvfb()
         self.env = _base_environment(self.prefix)
         self.env["DISPLAY"] = self.x.name
 
