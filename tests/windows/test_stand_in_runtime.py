@@ -11,7 +11,7 @@ import subprocess
 import unittest
 
 from stand_in_runtime import StandInRuntime
-from wine_session import DEADLINE, WindowWatch, WineSession
+from wine_session import DEADLINE, WindowWatch, WineSession, wait_until
 
 LAUNCHER = os.environ["VELLMOOR_LAUNCHER"]
 PROBE = os.environ["VELLMOOR_DIALOG_PROBE"]
@@ -99,9 +99,17 @@ class LauncherOnStandInRuntime(unittest.TestCase):
         launcher = self.start()
         (window,) = self.session.launcher_windows()
         self.assertEqual(window["class"], WINDOW_CLASS)
-        views = [c for c in window["children"] if c["class"] == VIEW_CLASS]
-        self.assertEqual(len(views), 1, window["children"])
-        self.assertTrue(views[0]["visible"])
+
+        # The view comes after the window, once the environment and the controller are made,
+        # and its window takes the page's address once the page has loaded (its requests are
+        # all answered, so none is left when the window closes).
+        def views():
+            (window,) = self.session.launcher_windows()
+            return [c for c in window["children"] if c["class"] == VIEW_CLASS]
+
+        loaded = wait_until(lambda: [v for v in views() if v["text"] == START_PAGE])
+        self.assertEqual(len(loaded), 1, views())
+        self.assertTrue(loaded[0]["visible"])
 
         status, out, err = self.close_and_wait(launcher)
         self.assertEqual((status, out), (0, ""), err)

@@ -6,6 +6,7 @@
 #include "enum_names.h"
 #include "environment.h"
 #include "loop.h"
+#include "text.h"
 #include "web_view.h"
 
 namespace stand_in {
@@ -78,6 +79,10 @@ void Controller::close_view() {
   if (m_window) DestroyWindow(std::exchange(m_window, nullptr));
   m_view->close();
   report("closed", {{"view", m_view->number()}});
+}
+
+void Controller::show_loaded(const std::string& uri) {
+  if (m_window) SetWindowTextW(m_window, wide(uri).c_str());
 }
 
 void Controller::die() {

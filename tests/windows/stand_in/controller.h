@@ -4,6 +4,8 @@
 // releasing its last reference, closes its view.
 #pragma once
 
+#include <string>
+
 #include "com_object.h"
 #include "platform/win32/com_ptr.h"
 
@@ -67,6 +69,9 @@ class Controller final : public Object<ICoreWebView2Controller4> {
   WebView* view() const { return m_view.get(); }
   RECT bounds() const { return m_bounds; }
   bool visible() const { return m_visible; }
+  // The window's text: the address of the page last loaded, so that a test that is not connected
+  // can see from outside the process that the page has loaded.
+  void show_loaded(const std::string& uri);
   // The browser process ended: the window goes with it.
   void die();
 

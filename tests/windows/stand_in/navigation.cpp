@@ -5,6 +5,7 @@
 #include "address.h"
 #include "bridge_line.h"
 #include "connection.h"
+#include "controller.h"
 #include "enum_names.h"
 #include "loop.h"
 #include "navigation_args.h"
@@ -45,6 +46,8 @@ void complete(WebView& view, Navigation& navigation, bool success,
   auto args = ComPtr<NavigationCompletedArgs>::adopt(
       new NavigationCompletedArgs(success, status, http_status, navigation.id));
   view.m_NavigationCompleted.raise(static_cast<ICoreWebView2*>(&view), args.get());
+  if (Controller* controller = find_controller(view.number()))
+    controller->show_loaded(navigation.uri);
   report("navigation_completed", {{"view", view.number()},
                                   {"uri", navigation.uri},
                                   {"success", success},
