@@ -1,0 +1,223 @@
+#include "controller.h"
+
+#include <map>
+
+#include "connection.h"
+#include "enum_names.h"
+#include "environment.h"
+#include "loop.h"
+#include "text.h"
+#include "web_view.h"
+
+namespace stand_in {
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"VellmoorStandInWebView";
+
+// Loop thread only.
+std::map<int, Controller*>& controllers() {
+  static auto* const all = new std::map<int, Controller*>;
+  return *all;
+}
+
+int next_view_number() {
+  static int made = 0;
+  return ++made;
+}
+
+HMODULE this_module() {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCWSTR>(&next_view_number), &module);
+  return module;
+}
+
+void register_window_class(WNDPROC procedure) {
+  static bool registered = false;
+  if (std::exchange(registered, true)) return;
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof(window_class);
+  window_class.lpfnWndProc = procedure;
+  window_class.hInstance = this_module();
+  window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  window_class.lpszClassName = kWindowClass;
+  RegisterClassExW(&window_class);
+}
+
+nlohmann::json rect_json(const RECT& rect) {
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+}  // namespace
+
+Controller::Controller(vellmoor::win32::ComPtr<Environment> environment, HWND parent)
+    : Object("ICoreWebView2Controller",
+             {IID_ICoreWebView2Controller, IID_ICoreWebView2Controller2,
+              IID_ICoreWebView2Controller3, IID_ICoreWebView2Controller4}),
+      m_parent(parent) {
+  const int number = next_view_number();
+  m_view = vellmoor::win32::ComPtr<WebView>::adopt(new WebView(number, std::move(environment)));
+  controllers()[number] = this;
+  register_window_class(&Controller::procedure);
+  m_window = CreateWindowExW(0, kWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0,
+                             0, parent, nullptr, this_module(), this);
+  report("controller", {{"view", number}, {"parent", reinterpret_cast<std::uintptr_t>(parent)}});
+}
+
+Controller::~Controller() {
+  if (m_view->alive()) close_view();
+  controllers().erase(m_view->number());
+}
+
+HRESULT Controller::usable() const {
+  return m_view->usable();
+}
+
+void Controller::close_view() {
+  if (m_window) DestroyWindow(std::exchange(m_window, nullptr));
+  m_view->close();
+  report("closed", {{"view", m_view->number()}});
+}
+
+void Controller::show_loaded(const std::string& uri) {
+  if (m_window) SetWindowTextW(m_window, wide(uri).c_str());
+}
+
+void Controller::die() {
+  if (m_window) DestroyWindow(std::exchange(m_window, nullptr));
+  m_view->die();
+}
+
+HRESULT Controller::get_IsVisible(BOOL* out) {
+  STAND_IN_ENTER_WHILE("get_IsVisible", usable());
+  if (!out) return E_POINTER;
+  *out = m_visible;
+  return S_OK;
+}
+
+HRESULT Controller::put_IsVisible(BOOL visible) {
+  STAND_IN_ENTER_WHILE("put_IsVisible", usable());
+  m_visible = visible;
+  ShowWindow(m_window, visible ? SW_SHOWNA : SW_HIDE);
+  report("visible", {{"view", m_view->number()}, {"visible", visible != FALSE}});
+  return S_OK;
+}
+
+HRESULT Controller::get_Bounds(RECT* out) {
+  STAND_IN_ENTER_WHILE("get_Bounds", usable());
+  if (!out) return E_POINTER;
+  *out = m_bounds;
+  return S_OK;
+}
+
+HRESULT Controller::put_Bounds(RECT bounds) {
+  STAND_IN_ENTER_WHILE("put_Bounds", usable());
+  m_bounds = bounds;
+  MoveWindow(m_window, bounds.left, bounds.top, bounds.right - bounds.left,
+             bounds.bottom - bounds.top, TRUE);
+  report("bounds", {{"view", m_view->number()}, {"rect", rect_json(bounds)}});
+  return S_OK;
+}
+
+HRESULT Controller::MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON reason) {
+  STAND_IN_ENTER_WHILE("MoveFocus", usable());
+  report("focus", {{"view", m_view->number()}, {"reason", name_of(reason)}});
+  // The page takes the keyboard focus, as the runtime's window does, once the host's own
+  // message handling is over.
+  const int number = m_view->number();
+  post([number] {
+    Controller* controller = find_controller(number);
+    if (controller && controller->m_window && controller->m_view->alive())
+      SetFocus(controller->m_window);
+  });
+  return S_OK;
+}
+
+HRESULT Controller::get_ParentWindow(HWND* out) {
+  STAND_IN_ENTER_WHILE("get_ParentWindow", usable());
+  if (!out) return E_POINTER;
+  *out = m_parent;
+  return S_OK;
+}
+
+HRESULT Controller::NotifyParentWindowPositionChanged() {
+  STAND_IN_ENTER_WHILE("NotifyParentWindowPositionChanged", usable());
+  return S_OK;
+}
+
+HRESULT Controller::Close() {
+  STAND_IN_ENTER_WHILE("Close", usable());
+  close_view();
+  return S_OK;
+}
+
+HRESULT Controller::get_CoreWebView2(ICoreWebView2** out) {
+  STAND_IN_ENTER_WHILE("get_CoreWebView2", usable());
+  if (!out) return E_POINTER;
+  m_view->AddRef();
+  *out = m_view.get();
+  return S_OK;
+}
+
+HRESULT Controller::get_DefaultBackgroundColor(COREWEBVIEW2_COLOR* out) {
+  STAND_IN_ENTER_WHILE("get_DefaultBackgroundColor", usable());
+  if (!out) return E_POINTER;
+  *out = m_color;
+  return S_OK;
+}
+
+HRESULT Controller::put_DefaultBackgroundColor(COREWEBVIEW2_COLOR color) {
+  STAND_IN_ENTER_WHILE("put_DefaultBackgroundColor", usable());
+  // The runtime takes a colour either opaque or fully clear.
+  if (color.A != 0 && color.A != 255) return E_INVALIDARG;
+  m_color = color;
+  InvalidateRect(m_window, nullptr, TRUE);
+  report("setting", {{"view", m_view->number()},
+                     {"name", "DefaultBackgroundColor"},
+                     {"value", {{"a", color.A}, {"r", color.R}, {"g", color.G}, {"b", color.B}}}});
+  return S_OK;
+}
+
+HRESULT Controller::get_AllowExternalDrop(BOOL* out) {
+  STAND_IN_ENTER_WHILE("get_AllowExternalDrop", usable());
+  if (!out) return E_POINTER;
+  *out = m_allow_drop;
+  return S_OK;
+}
+
+HRESULT Controller::put_AllowExternalDrop(BOOL allow) {
+  STAND_IN_ENTER_WHILE("put_AllowExternalDrop", usable());
+  m_allow_drop = allow;
+  report("setting",
+         {{"view", m_view->number()}, {"name", "AllowExternalDrop"}, {"value", allow != FALSE}});
+  return S_OK;
+}
+
+LRESULT CALLBACK Controller::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* controller = reinterpret_cast<Controller*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (message == WM_ERASEBKGND && controller) {
+    // A clear colour shows the host's window behind the page.
+    if (controller->m_color.A == 0) return 1;
+    RECT client;
+    GetClientRect(window, &client);
+    HBRUSH brush =
+        CreateSolidBrush(RGB(controller->m_color.R, controller->m_color.G, controller->m_color.B));
+    FillRect(reinterpret_cast<HDC>(wparam), &client, brush);
+    DeleteObject(brush);
+    return 1;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+Controller* find_controller(int number) {
+  auto found = controllers().find(number);
+  return found == controllers().end() ? nullptr : found->second;
+}
+
+}  // namespace stand_in

@@ -1,0 +1,119 @@
+// The commands in which the page does something: posts a message, asks for a new window, a
+// download, a permission or its context menu, navigates itself or a frame, or loads something.
+#include "address.h"
+#include "commands.h"
+#include "connection.h"
+#include "context_menu_args.h"
+#include "download_args.h"
+#include "enum_names.h"
+#include "navigation.h"
+#include "page_request_args.h"
+#include "resource_load.h"
+#include "settings.h"
+#include "web_view.h"
+
+namespace stand_in {
+
+namespace {
+
+using vellmoor::win32::ComPtr;
+
+ICoreWebView2* sender(WebView* view) {
+  return static_cast<ICoreWebView2*>(view);
+}
+
+}  // namespace
+
+void command_message(const nlohmann::json& command, Reply reply) {
+  WebView* view = commanded_view(command, reply);
+  if (!view) return;
+  // With web messages off, the page's chrome.webview.postMessage is not there to call.
+  if (!view->settings()->web_messages_enabled()) return reply.error("web messages are not enabled");
+  const std::string source = command.value("source", view->source());
+  auto args = ComPtr<WebMessageArgs>::adopt(
+      new WebMessageArgs(command.at("text").get<std::string>(), source));
+  view->m_WebMessageReceived.raise(sender(view), args.get());
+  reply.done();
+}
+
+void command_new_window(const nlohmann::json& command, Reply reply) {
+  WebView* view = commanded_view(command, reply);
+  if (!view) return;
+  const std::string uri = command.at("uri").get<std::string>();
+  const int number = view->number();
+  auto args = ComPtr<NewWindowArgs>::adopt(new NewWindowArgs(uri, command.value("user", true)));
+  view->m_NewWindowRequested.raise(sender(view), args.get());
+  args->deferral().after_handlers([args, reply, number, uri] {
+    // Neither handled nor given a view of the host's: the runtime opens a popup of its own.
+    if (!args->handled() && !args->new_window()) report("popup", {{"view", number}, {"uri", uri}});
+    reply.done({{"handled", args->handled()}, {"new_window", args->new_window()}});
+  });
+}
+
+void command_navigate(const nlohmann::json& command, Reply reply) {
+  WebView* view = commanded_view(command, reply);
+  if (!view) return;
+  const std::string uri = resolve_address(view->source(), command.at("uri").get<std::string>());
+  start_navigation(view->number(), uri, command.value("user", true), command.value("frame", false),
+                   [reply](bool cancelled) {
+                     reply.done({{"cancel", cancelled}});
+                   });
+}
+
+void command_request(const nlohmann::json& command, Reply reply) {
+  WebView* view = commanded_view(command, reply);
+  if (!view) return;
+  const std::string uri = resolve_address(view->source(), command.at("uri").get<std::string>());
+  const auto context = resource_context(command.value("context", "FETCH"));
+  if (!context) return reply.error("no such resource context: " + command.value("context", ""));
+  if (!view->filtered(uri, *context))
+    return reply.done(
+        {{"uri", uri}, {"context", name_of(*context)}, {"filtered", false}, {"network", true}});
+  load_resource(view->number(), uri, *context, [reply](const ResourceOutcome& outcome) {
+    if (outcome.abandoned) return reply.error("the view went before the request was answered");
+    nlohmann::json result = outcome.report;
+    result["filtered"] = true;
+    reply.done(result);
+  });
+}
+
+void command_download(const nlohmann::json& command, Reply reply) {
+  WebView* view = commanded_view(command, reply);
+  if (!view) return;
+  auto args = ComPtr<DownloadStartingArgs>::adopt(new DownloadStartingArgs(
+      command.at("uri").get<std::string>(), command.value("mime", "application/octet-stream"),
+      command.value("suggested_path", "")));
+  view->m_DownloadStarting.raise(sender(view), args.get());
+  args->deferral().after_handlers([args, reply] {
+    reply.done({{"cancel", args->cancelled()},
+                {"handled", args->handled()},
+                {"result_file_path", args->result_path()}});
+  });
+}
+
+void command_permission(const nlohmann::json& command, Reply reply) {
+  WebView* view = commanded_view(command, reply);
+  if (!view) return;
+  const auto kind = permission_kind(command.at("kind").get<std::string>());
+  if (!kind) return reply.error("no such permission kind: " + command.at("kind").dump());
+  auto args = ComPtr<PermissionArgs>::adopt(
+      new PermissionArgs(*kind, command.value("uri", view->source()), command.value("user", true)));
+  view->m_PermissionRequested.raise(sender(view), args.get());
+  args->deferral().after_handlers([args, reply] {
+    reply.done({{"state", name_of(args->state())}});
+  });
+}
+
+void command_context_menu(const nlohmann::json& command, Reply reply) {
+  WebView* view = commanded_view(command, reply);
+  if (!view) return;
+  auto args = ComPtr<ContextMenuArgs>::adopt(
+      new ContextMenuArgs(command.at("items").get<std::vector<std::string>>(),
+                          command.value("selection", false), view->source()));
+  view->m_ContextMenuRequested.raise(sender(view), args.get());
+  args->deferral().after_handlers([args, reply] {
+    reply.done({{"handled", args->handled()}, {"items", args->names()}});
+  });
+}
+
+}  // namespace stand_in

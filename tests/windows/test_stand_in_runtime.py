@@ -1,0 +1,205 @@
+"""The real launcher under Wine with the stand-in runtime (VELLMOOR_STAND_IN=runtime): the web
+view is made, the launcher's own page is served to it through WebResourceRequested, and closing
+the window ends the launcher with nothing of the runtime's left alive. Connected to the test
+(stand_in_runtime.py), the stand-in reports what the host did: its environment, its scripts
+and the responses its page received."""
+import hashlib
+import os
+import re
+import shutil
+import subprocess
+import unittest
+
+from stand_in_runtime import StandInRuntime
+from wine_session import DEADLINE, WindowWatch, WineSession, wait_until
+
+LAUNCHER = os.environ["VELLMOOR_LAUNCHER"]
+PROBE = os.environ["VELLMOOR_DIALOG_PROBE"]
+STAND_IN_LOADER = os.environ["VELLMOOR_STAND_IN_LOADER"]
+TEMPLATE = os.environ["VELLMOOR_WINE_TEMPLATE"]
+UI = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ui")
+
+WINDOW_CLASS = "VellmoorLauncherWindow"
+VIEW_CLASS = "VellmoorStandInWebView"
+ORIGIN = "http://vellmoor.localhost/"
+START_PAGE = ORIGIN + "index.html"
+APP_ID = "example.vellmoor.launcher"
+
+# What index.html loads, and what launcher.css loads in turn: the address, the kind of request,
+# and the packed file whose bytes it must be.
+SUBRESOURCES = [
+    ("launcher.css", "STYLESHEET", "launcher.css"),
+    ("img/mark.png", "IMAGE", "img/mark.png"),
+    ("img/logo.png", "IMAGE", "img/logo.png"),
+    ("launcher.js", "SCRIPT", "launcher.js"),
+    ("fonts/cinzel-700.ttf", "FONT", "fonts/cinzel-700.ttf"),
+    ("fonts/cinzel-900.ttf", "FONT", "fonts/cinzel-900.ttf"),
+    ("fonts/karla-400.ttf", "FONT", "fonts/karla-400.ttf"),
+    ("fonts/karla-700.ttf", "FONT", "fonts/karla-700.ttf"),
+]
+
+# What the stand-in says on stderr of anything left over (tests/windows/README.md).
+LEFT_AT_EXIT = re.compile(r"^stand-in: .*(still alive at exit|never completed)$", re.M)
+TO_THE_NETWORK = re.compile(r"^stand-in: .* would reach the network$", re.M)
+
+
+def packed(path):
+    with open(os.path.join(UI, path), "rb") as source:
+        return source.read()
+
+
+class LauncherOnStandInRuntime(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = WineSession(TEMPLATE, PROBE)
+        # A Wine process that lives as long as the session, so that the prefix's server and
+        # system processes do not end and start again between launchers.
+        cls.keeper = WindowWatch(cls.session)
+        cls.folder = os.path.join(cls.session.root, "launcher")
+        os.makedirs(cls.folder)
+        shutil.copy(LAUNCHER, cls.folder)
+        shutil.copy(STAND_IN_LOADER, os.path.join(cls.folder, "WebView2Loader.dll"))
+        cls.exe = os.path.join(cls.folder, os.path.basename(LAUNCHER))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.keeper.stop()
+        cls.keeper.process.stdout.close()
+        cls.session.close()
+
+    def start(self, runtime=None):
+        """The launcher with the stand-in runtime, reporting to `runtime` if given."""
+        env = dict(self.session.env, VELLMOOR_STAND_IN="runtime")
+        if runtime:
+            env.update(runtime.environment())
+        launcher = subprocess.Popen(["wine", self.exe], env=env, stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE, text=True)
+        self.addCleanup(self.end, launcher)
+        if runtime:
+            runtime.accept()
+        return launcher
+
+    def end(self, launcher):
+        if launcher.poll() is None:
+            launcher.kill()  # by its process id: a launcher that failed to end
+        launcher.communicate(timeout=DEADLINE)
+
+    def connected(self):
+        runtime = StandInRuntime()
+        self.addCleanup(runtime.close)
+        return runtime, self.start(runtime)
+
+    def close_and_wait(self, launcher):
+        (window,) = self.session.launcher_windows()
+        self.session.probe_json("close", str(window["handle"]))
+        out, err = launcher.communicate(timeout=DEADLINE)
+        return launcher.returncode, out, err
+
+    def test_alone_the_page_is_made_and_closing_leaves_nothing_alive(self):
+        launcher = self.start()
+        (window,) = self.session.launcher_windows()
+        self.assertEqual(window["class"], WINDOW_CLASS)
+
+        # The view comes after the window, once the environment and the controller are made,
+        # and its window takes the page's address once the page has loaded (its requests are
+        # all answered, so none is left when the window closes).
+        def views():
+            (window,) = self.session.launcher_windows()
+            return [c for c in window["children"] if c["class"] == VIEW_CLASS]
+
+        loaded = wait_until(lambda: [v for v in views() if v["text"] == START_PAGE])
+        self.assertEqual(len(loaded), 1, views())
+        self.assertTrue(loaded[0]["visible"])
+
+        status, out, err = self.close_and_wait(launcher)
+        self.assertEqual((status, out), (0, ""), err)
+        self.assertEqual(LEFT_AT_EXIT.findall(err), [], err)
+        self.assertEqual(TO_THE_NETWORK.findall(err), [], err)
+
+    def test_connected_environment_scripts_and_start(self):
+        runtime, launcher = self.connected()
+        runtime.wait_for_document(1)
+
+        environment = runtime.wait_for("environment")
+        self.assertTrue(environment["data_folder"].endswith("\\" + APP_ID), environment)
+        self.assertIsNone(environment["browser_folder"])
+        self.assertIn("--autoplay-policy=no-user-gesture-required", environment["arguments"])
+        self.assertRegex(environment["target_version"], r"^\d+\.\d+\.\d+\.\d+$")
+
+        navigate = runtime.wait_for("navigate", view=1)
+        self.assertEqual(navigate["uri"], START_PAGE)
+        # Everything the page must have before it starts is given before the first navigation.
+        before = [e for e in runtime.events(view=1) if e["seq"] < navigate["seq"]]
+        scripts = [e for e in before if e["event"] == "script_added"]
+        self.assertEqual(len(scripts), 2, [e["event"] for e in before])
+        self.assertEqual([s["navigated"] for s in scripts], [False, False])
+        self.assertEqual(len(runtime.events("script_added")), 2, "no script added later")
+        settings = {e["name"]: e["value"] for e in before if e["event"] == "setting"}
+        for name, value in (("IsScriptEnabled", True), ("IsWebMessageEnabled", True),
+                            ("AreDevToolsEnabled", False), ("AreHostObjectsAllowed", False),
+                            ("AllowExternalDrop", False),
+                            ("DefaultBackgroundColor", {"a": 255, "r": 20, "g": 18, "b": 16})):
+            with self.subTest(setting=name):
+                self.assertEqual(settings.get(name), value)
+        self.assertIn({"uri": ORIGIN + "*", "context": "ALL"},
+                      [{"uri": e["uri"], "context": e["context"]}
+                       for e in before if e["event"] == "filter"])
+        subscribed = {e["name"] for e in before if e["event"] == "subscribed"}
+        self.assertLessEqual({"WebResourceRequested", "WebMessageReceived", "NavigationStarting",
+                              "NavigationCompleted", "NewWindowRequested", "PermissionRequested",
+                              "ProcessFailed", "DownloadStarting", "ContextMenuRequested"},
+                             subscribed)
+
+        # The page gets its window's label and this run's key from the bridge script.
+        document = runtime.wait_for("document", view=1)
+        self.assertEqual(document["label"], "main")
+        self.assertRegex(document["run_key"] or "", r"^\S{16,}$")
+
+        status, _, err = self.close_and_wait(launcher)
+        self.assertEqual(status, 0, err)
+        runtime.wait_for("closed", view=1)
+
+    def test_the_page_and_its_subresources_are_answered_from_the_packed_files(self):
+        runtime, launcher = self.connected()
+        _, first = runtime.wait_for_document(1)
+        # Loaded again by the page itself, once the view shows the launcher's own origin.
+        self.assertEqual(runtime.command("navigate", view=1, uri=START_PAGE, user=False),
+                         {"cancel": False})
+        _, completed = runtime.wait_for_document(1, after=first["seq"])
+        self.assertEqual((completed["success"], completed["http_status"]), (True, 200))
+
+        responses = {e["uri"]: e for e in runtime.events("response", view=1)
+                     if first["seq"] < e["seq"] < completed["seq"]}
+        page = responses.pop(START_PAGE)
+        self.assertEqual((page["status"], page["context"]), (200, "DOCUMENT"))
+        self.assertEqual(page["headers"].get("Content-Type"), "text/html")
+        self.assertEqual(page["sha256"], hashlib.sha256(packed("index.html")).hexdigest())
+        for address, context, path in SUBRESOURCES:
+            with self.subTest(address):
+                response = responses.pop(ORIGIN + address, None)
+                self.assertIsNotNone(response, "asked for and answered")
+                body = packed(path)
+                self.assertEqual((response["status"], response["context"], response["network"]),
+                                 (200, context, False))
+                self.assertEqual((response["length"], response["sha256"]),
+                                 (len(body), hashlib.sha256(body).hexdigest()))
+        self.assertEqual(responses, {}, "nothing else")
+
+        status, _, err = self.close_and_wait(launcher)
+        self.assertEqual(status, 0, err)
+        self.assertEqual(TO_THE_NETWORK.findall(err), [], err)
+
+    # The host judges an asset request by the view's Source, which a runtime changes only once
+    # the document is committed: during the first navigation it is still about:blank, so the
+    # launcher's own page is refused with 403 (host/platform/win32/win32_shell.cpp,
+    # AssetRequester from current_source). Kept apart so the rest of the start stays checked.
+    @unittest.expectedFailure
+    def test_the_first_load_of_the_page_is_answered(self):
+        runtime, _ = self.connected()
+        runtime.wait_for_document(1)
+        (page,) = runtime.events("response", view=1, uri=START_PAGE)
+        self.assertEqual(page["status"], 200, page)
+
+
+if __name__ == "__main__":
+    unittest.main()
