@@ -12,10 +12,12 @@
 // On one window, named by the handle that `windows` prints:
 //   dialog-probe facts <handle>      prints the window's styles, rectangles and state, its DPI
 //                                    and the primary monitor's work area
-//   dialog-probe centred <handle> <width> <height>
+//   dialog-probe centred <handle> <width> <height> [<dpi>]
 //                                    prints where the core's centring rule puts a window whose
 //                                    content is <width> x <height> logical pixels, with the
-//                                    frame this window has and the primary monitor's work area
+//                                    frame this window has and the primary monitor's work area,
+//                                    at the window's DPI or the one given (Wine 8 tells another
+//                                    process 96 for a window that is aware of a higher one)
 //   dialog-probe resize <handle> <width> <height>
 //                                    asks for an outer size, as dragging the frame does, then
 //                                    prints the window's facts
@@ -327,13 +329,13 @@ int print_facts(HWND window) {
   return 0;
 }
 
-int print_centred(HWND window, double width, double height) {
+int print_centred(HWND window, double width, double height, UINT dpi) {
   if (!window) return 1;
   const RECT work = primary_work_area();
   vellmoor::CenteringInput input;
   input.width = width;
   input.height = height;
-  input.scale = dpi_of(window) / 96.0;
+  input.scale = (dpi ? dpi : dpi_of(window)) / 96.0;
   input.frame = measured_frame(window);
   input.work_area =
       vellmoor::PhysicalRect{work.left, work.top, work.right - work.left, work.bottom - work.top};
@@ -383,8 +385,9 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"watch" && argc == 3) return watch(argv[2]);
   if (command == L"record-url" && argc == 4) return record_url(argv[2], argv[3]);
   if (command == L"facts" && argc == 3) return print_facts(window_of(argv[2]));
-  if (command == L"centred" && argc == 5)
-    return print_centred(window_of(argv[2]), _wtof(argv[3]), _wtof(argv[4]));
+  if (command == L"centred" && (argc == 5 || argc == 6))
+    return print_centred(window_of(argv[2]), _wtof(argv[3]), _wtof(argv[4]),
+                         argc == 6 ? _wtoi(argv[5]) : 0);
   if (command == L"resize" && argc == 5)
     return resize(window_of(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]));
   if (command == L"show" && argc == 4) return show(window_of(argv[2]), argv[3]);

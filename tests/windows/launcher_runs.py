@@ -59,7 +59,7 @@ class LauncherRun:
     def page(self, label, timeout=DEADLINE, after=0):
         """Waits until the window's page has loaded with everything it asks for; gives the
         `document` event."""
-        view = self.view(label, timeout)
+        view = self.runtime.wait_for("document", timeout, after=after, label=label)["view"]
         document, _ = self.runtime.wait_for_document(view, timeout, after=after)
         return document
 

@@ -117,8 +117,11 @@ class PageFaults(StandInTestCase):
         self.assertNotIn(new_game, (main, game, new_main))
         self.assertEqual(len(run.runtime.events("environment")), 2,
                          "one new environment for both windows")
-        for view in (main, game):
-            self.assertTrue(run.runtime.events("closed", view=view), view)
+        # The old views and environment were let go of: once the windows close, nothing of the
+        # host's is left in the stand-in.
+        for title in (TITLE, "Vellmoor"):
+            self.session.probe_json("close", str(run.window(title)["handle"]))
+        self.assert_clean_exit(run, 0)
 
     def test_a_window_that_cannot_be_made_ends_a_run_left_without_one(self):
         run = self.launch()

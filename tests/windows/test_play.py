@@ -37,7 +37,9 @@ class Play(StandInTestCase):
         window = run.window(GAME_TITLE)
         self.assertEqual(size(window["client"]),
                          (round(1280 * self.scale), round(800 * self.scale)), window)
-        centred = self.session.probe_json("centred", str(window["handle"]), "1280", "800")
+        # The rule with the frame the window has, at the scale the launcher's process sees.
+        centred = self.session.probe_json("centred", str(window["handle"]), "1280", "800",
+                                          str(window["dpi"]))
         self.assertEqual(window["rect"][:2], [centred["x"], centred["y"]], window)
         # The view fills the window's content.
         bounds = run.runtime.events("bounds", view=game)[-1]["rect"]

@@ -340,6 +340,18 @@ void PageWatch::revive(const std::string& current_url) {
   load_again(current_url);
 }
 
+bool PageWatch::take_focus() {
+  if (m_ended || m_load_failed) {
+    SetFocus(m_button);
+    return true;
+  }
+  if (m_hang_shown) {
+    SetFocus(m_wait);
+    return true;
+  }
+  return false;
+}
+
 PageWatch::Showing PageWatch::showing() const {
   Showing now;
   if (m_ended || m_load_failed) {

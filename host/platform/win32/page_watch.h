@@ -59,6 +59,9 @@ class PageWatch {
   bool on_command(WORD id, const std::string& current_url);
   // WM_TIMER for the watch's tick; false for any other.
   bool on_timer(UINT_PTR id);
+  // The window got the keyboard focus: while a message or the question stands, the control the
+  // player answers with takes it, and true; false when the page should have it.
+  bool take_focus();
   // Places the children in the client area and gives back the part left for the web view.
   RECT layout(RECT client);
 

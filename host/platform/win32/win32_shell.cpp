@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -107,6 +108,7 @@ class Win32Shell final : public Shell, public HostActions {
     run_on_main([this] { on_ready(); });
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+      if (keys_for_native_controls(message)) continue;
       TranslateMessage(&message);
       DispatchMessageW(&message);
       // A failure that escaped a handler ends the run once the message is dispatched.
@@ -121,6 +123,19 @@ class Win32Shell final : public Shell, public HostActions {
     end_windows();
     forget_all_environments();
     return m_status;
+  }
+
+  // Tab, Enter and Space on the buttons of a window's message or question, as in a dialog. Only
+  // there: the keys the web view has are the page's.
+  static bool keys_for_native_controls(MSG& message) {
+    if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST || !message.hwnd)
+      return false;
+    wchar_t kind[16] = {};
+    if (!GetClassNameW(message.hwnd, kind, static_cast<int>(std::size(kind))) ||
+        lstrcmpiW(kind, L"Button") != 0)
+      return false;
+    HWND top = GetAncestor(message.hwnd, GA_ROOT);
+    return top && IsDialogMessageW(top, &message);
   }
 
   // HostActions: called from worker threads; the windows are touched on the loop thread only.
@@ -637,7 +652,16 @@ class Win32Shell final : public Shell, public HostActions {
       case WM_TIMER:
         if (native.watch && native.watch->on_timer(wparam)) return 0;
         break;
+      case DM_GETDEFID: {
+        // Enter presses the focused button of the message or the question, as in a dialog.
+        HWND focus = GetFocus();
+        if (focus && GetParent(focus) == native.window)
+          return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
+        return 0;
+      }
       case WM_SETFOCUS:
+        // The message or the question over the page keeps the keys while it stands.
+        if (native.watch && native.watch->take_focus()) return 0;
         if (native.controller)
           native.controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
         return 0;

@@ -34,6 +34,18 @@ void command_fail(const nlohmann::json& command, Reply reply) {
   reply.done();
 }
 
+void command_hold(const nlohmann::json& command, Reply reply) {
+  hold_completions(command.at("method").get<std::string>());
+  reply.done();
+}
+
+void command_release(const nlohmann::json& command, Reply reply) {
+  std::optional<HRESULT> result;
+  if (command.contains("hr")) result = static_cast<HRESULT>(command.at("hr").get<long long>());
+  const int released = release_completions(command.at("method").get<std::string>(), result);
+  reply.done({{"released", released}});
+}
+
 using Handler = void (*)(const nlohmann::json&, Reply);
 
 const std::map<std::string, Handler>& handlers() {
@@ -49,6 +61,8 @@ const std::map<std::string, Handler>& handlers() {
       {"responsive", command_responsive},
       {"network", command_network},
       {"fail", command_fail},
+      {"hold", command_hold},
+      {"release", command_release},
       {"state", command_state},
       {"windows", command_windows},
   };

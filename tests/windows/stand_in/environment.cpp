@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "controller.h"
+#include "faults.h"
 #include "loop.h"
 #include "text.h"
 #include "web_resource.h"
@@ -35,19 +36,29 @@ HRESULT Environment::CreateCoreWebView2Controller(HWND parent, ControllerDone* h
   if (!handler) return E_POINTER;
   if (!IsWindow(parent)) return E_INVALIDARG;
   post([self = ComPtr<Environment>(this), parent, handler = ComPtr<ControllerDone>(handler)] {
+    std::function<void()> complete = [self, parent, handler] {
+      self->complete_controller(parent, handler.get());
+    };
+    if (!keep_if_held("CreateCoreWebView2Controller", complete)) complete();
+  });
+  return S_OK;
+}
+
+void Environment::complete_controller(HWND parent, ControllerDone* handler) {
+  {
     if (auto fault = take_fault("CreateCoreWebView2Controller", FaultPoint::Completion)) {
       handler->Invoke(*fault, nullptr);
-    } else if (FAILED(self->usable())) {
-      handler->Invoke(self->usable(), nullptr);
+    } else if (FAILED(usable())) {
+      handler->Invoke(usable(), nullptr);
     } else if (!IsWindow(parent)) {
       // The host's window went while the view was being made.
       handler->Invoke(E_ABORT, nullptr);
     } else {
-      auto controller = ComPtr<Controller>::adopt(new Controller(self, parent));
+      auto controller =
+          ComPtr<Controller>::adopt(new Controller(ComPtr<Environment>(this), parent));
       handler->Invoke(S_OK, controller.get());
     }
-  });
-  return S_OK;
+  }
 }
 
 HRESULT Environment::CreateWebResourceResponse(IStream* content, int status, LPCWSTR reason,

@@ -28,6 +28,10 @@ class Environment final : public Object<ICoreWebView2Environment> {
   void die() { m_dead = true; }
 
  private:
+  // Gives the host its controller, or the failure a test asked for.
+  void complete_controller(HWND parent,
+                           ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler);
+
   std::string m_data_folder;
   bool m_dead = false;
 };

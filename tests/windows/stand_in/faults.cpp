@@ -35,4 +35,35 @@ std::optional<HRESULT> take_fault(const std::string& method, FaultPoint where) {
   return result;
 }
 
+namespace {
+
+std::map<std::string, std::deque<std::function<void()>>>& held() {
+  static auto* const all = new std::map<std::string, std::deque<std::function<void()>>>;
+  return *all;
+}
+
+}  // namespace
+
+void hold_completions(std::string method) {
+  held()[std::move(method)];
+}
+
+bool keep_if_held(const std::string& method, std::function<void()>& completion) {
+  auto found = held().find(method);
+  if (found == held().end()) return false;
+  found->second.push_back(std::move(completion));
+  return true;
+}
+
+int release_completions(const std::string& method, std::optional<HRESULT> result) {
+  auto found = held().find(method);
+  if (found == held().end()) return 0;
+  std::deque<std::function<void()>> kept = std::move(found->second);
+  held().erase(found);
+  const int count = static_cast<int>(kept.size());
+  if (result) add_fault(method, *result, count, FaultPoint::Completion);
+  for (auto& completion : kept) completion();
+  return count;
+}
+
 }  // namespace stand_in
