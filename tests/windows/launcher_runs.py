@@ -26,6 +26,10 @@ TITLE = "Vellmoor Launcher"
 GAME_TITLE = "Vellmoor"
 WINDOW_CLASS = "VellmoorLauncherWindow"
 START_FAILED = 101
+# What the launcher page asks for on Play.
+GAME_OPTIONS = {"label": "game", "url": GAME_PAGE, "title": GAME_TITLE, "width": 1280,
+                "height": 800, "minWidth": 800, "minHeight": 480, "center": True,
+                "fullscreen": False}
 
 # The page's answer function, as the host calls it in an answer script.
 _ANSWER = re.compile(r'f\((\d+),("(?:[^"\\]|\\.)*")\);\}\)\(\);$')

@@ -5,10 +5,8 @@ the grant list's text, and an answer the page does not take settles the call wit
 import re
 import unittest
 
-from launcher_runs import GAME_PAGE, LAUNCHER_PAGE, ORIGIN, StandInTestCase
+from launcher_runs import GAME_OPTIONS, LAUNCHER_PAGE, ORIGIN, StandInTestCase
 
-GAME_OPTIONS = {"label": "game", "url": GAME_PAGE, "title": "Vellmoor", "width": 1280,
-                "height": 800, "center": True}
 E_FAIL = 0x80004005
 
 

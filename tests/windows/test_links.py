@@ -3,11 +3,9 @@ player asked for goes to the system's browser (the stand-in browser registered i
 under the external-address rule, and what a page did by itself is cancelled."""
 import unittest
 
-from launcher_runs import GAME_PAGE, LAUNCHER_PAGE, StandInTestCase
+from launcher_runs import GAME_OPTIONS, LAUNCHER_PAGE, StandInTestCase
 from wine_session import wait_until
 
-GAME_OPTIONS = {"label": "game", "url": GAME_PAGE, "title": "Vellmoor", "width": 1280,
-                "height": 800, "center": True}
 
 
 class Links(StandInTestCase):

@@ -4,14 +4,12 @@ whose buttons take Tab and Enter; a game page that cannot be reached is tried ag
 loads; the browser process ending makes every view again; and a window whose web view cannot be
 made ends a run that has no other window. The retry clock runs twenty times faster here."""
 import re
-import subprocess
 import unittest
 
-from launcher_runs import GAME_PAGE, LAUNCHER_PAGE, START_FAILED, TITLE, StandInTestCase
-from wine_session import DEADLINE, wait_until
+from launcher_runs import (GAME_OPTIONS, GAME_PAGE, LAUNCHER_PAGE, START_FAILED, TITLE,
+                           StandInTestCase)
+from wine_session import wait_until
 
-GAME_OPTIONS = {"label": "game", "url": GAME_PAGE, "title": "Vellmoor", "width": 1280,
-                "height": 800, "center": True}
 FAST_RETRIES = {"VELLMOOR_TEST_RETRY_DIVISOR": "20"}
 E_FAIL = 0x80004005
 HANG_TEXT = "This page is not responding. You can wait for it or reload it."

@@ -5,14 +5,11 @@ with nothing of the host's left in the stand-in. At Wine's default 96 DPI and at
 import subprocess
 import unittest
 
-from launcher_runs import GAME_PAGE, GAME_TITLE, TITLE, StandInTestCase
+from launcher_runs import GAME_OPTIONS, GAME_PAGE, GAME_TITLE, TITLE, StandInTestCase
 from wine_session import DEADLINE, wait_until
 
 SECOND_START = "Vellmoor Launcher is already running: its window was brought forward\n"
 
-GAME_OPTIONS = {"label": "game", "url": GAME_PAGE, "title": "Vellmoor", "width": 1280,
-                "height": 800, "minWidth": 800, "minHeight": 480, "center": True,
-                "fullscreen": False}
 
 
 def size(rect):
