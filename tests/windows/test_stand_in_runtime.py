@@ -4,6 +4,7 @@ the window ends the launcher with nothing of the runtime's left alive. Connected
 (stand_in_runtime.py), the stand-in reports what the host did: its environment, its scripts
 and the responses its page received."""
 import hashlib
+import json
 import os
 import re
 import shutil
@@ -188,6 +189,35 @@ class LauncherOnStandInRuntime(unittest.TestCase):
         status, _, err = self.close_and_wait(launcher)
         self.assertEqual(status, 0, err)
         self.assertEqual(TO_THE_NETWORK.findall(err), [], err)
+
+    def test_a_bridge_call_is_answered_in_the_page_that_may_make_it(self):
+        runtime, launcher = self.connected()
+        document, _ = runtime.wait_for_document(1)
+        key = document["run_key"]
+        # The relay's post: "call", the sending document, and the call with the key the page
+        # got from the bridge script. app_version is answered before the message's handler
+        # returns, so its answer, if any, comes before the command's own answer.
+        cases = [
+            ("the launcher's page", START_PAGE, key, 'f(1,"\\"'),
+            ("a website's page", "https://vellmoor.example/", key, "f(2,"),
+            ("a wrong run key", START_PAGE, "x" * len(key), None),
+        ]
+        for name, source, run_key, answer in cases:
+            with self.subTest(name):
+                call = json.dumps({"command": "app_version", "args": {}, "key": run_key,
+                                   "resolve": 1, "reject": 2})
+                before = runtime.events()[-1]["seq"]
+                runtime.command("message", view=1, text=f"call\n{source}\n{call}", source=source)
+                scripts = [e["script"] for e in runtime.events("execute_script", view=1)
+                           if e["seq"] > before]
+                if answer is None:
+                    self.assertEqual(scripts, [])
+                else:
+                    self.assertEqual(len(scripts), 1, scripts)
+                    self.assertIn(answer, scripts[0])
+
+        status, _, err = self.close_and_wait(launcher)
+        self.assertEqual(status, 0, err)
 
     # The host judges an asset request by the view's Source, which a runtime changes only once
     # the document is committed: during the first navigation it is still about:blank, so the
