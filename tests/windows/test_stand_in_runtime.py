@@ -90,6 +90,11 @@ class LauncherOnStandInRuntime(unittest.TestCase):
         self.addCleanup(runtime.close)
         return runtime, self.start(runtime)
 
+    def assert_no_call_outside_the_contract(self, runtime):
+        """Nothing the host called was off the UI thread or beyond what the stand-in does."""
+        self.assertEqual(runtime.events("wrong_thread"), [])
+        self.assertEqual(runtime.events("not_implemented"), [])
+
     def close_and_wait(self, launcher):
         (window,) = self.session.launcher_windows()
         self.session.probe_json("close", str(window["handle"]))
@@ -159,6 +164,7 @@ class LauncherOnStandInRuntime(unittest.TestCase):
         status, _, err = self.close_and_wait(launcher)
         self.assertEqual(status, 0, err)
         runtime.wait_for("closed", view=1)
+        self.assert_no_call_outside_the_contract(runtime)
 
     def test_the_page_and_its_subresources_are_answered_from_the_packed_files(self):
         runtime, launcher = self.connected()
@@ -189,6 +195,7 @@ class LauncherOnStandInRuntime(unittest.TestCase):
         status, _, err = self.close_and_wait(launcher)
         self.assertEqual(status, 0, err)
         self.assertEqual(TO_THE_NETWORK.findall(err), [], err)
+        self.assert_no_call_outside_the_contract(runtime)
 
     def test_a_bridge_call_is_answered_in_the_page_that_may_make_it(self):
         runtime, launcher = self.connected()
@@ -218,6 +225,7 @@ class LauncherOnStandInRuntime(unittest.TestCase):
 
         status, _, err = self.close_and_wait(launcher)
         self.assertEqual(status, 0, err)
+        self.assert_no_call_outside_the_contract(runtime)
 
     # The host judges an asset request by the view's Source, which a runtime changes only once
     # the document is committed: during the first navigation it is still about:blank, so the
