@@ -11,7 +11,7 @@ import shutil
 import subprocess
 import unittest
 
-from stand_in_runtime import StandInRuntime
+from stand_in_runtime import StandInError, StandInRuntime
 from wine_session import DEADLINE, WindowWatch, WineSession, wait_until
 
 LAUNCHER = os.environ["VELLMOOR_LAUNCHER"]
@@ -222,6 +222,55 @@ class LauncherOnStandInRuntime(unittest.TestCase):
                 else:
                     self.assertEqual(len(scripts), 1, scripts)
                     self.assertIn(answer, scripts[0])
+
+        status, _, err = self.close_and_wait(launcher)
+        self.assertEqual(status, 0, err)
+        self.assert_no_call_outside_the_contract(runtime)
+
+    def test_a_hung_page_is_asked_about_until_it_answers(self):
+        runtime, launcher = self.connected()
+        _, loaded = runtime.wait_for_document(1)
+        whole = runtime.command("state", view=1)["bounds"]
+
+        runtime.command("process_failed", view=1, kind="RENDER_PROCESS_UNRESPONSIVE",
+                        reason="UNRESPONSIVE")
+        # The host asks the page with a script, whose answer the hung page holds back; a while
+        # later its bar above the page asks the player, and the page moves down for it.
+        probe = runtime.wait_for("execute_script", after=loaded["seq"], view=1)
+        asked = runtime.wait_for("bounds", after=probe["seq"], view=1)
+        self.assertGreater(asked["rect"][1], 0)
+        self.assertTrue(runtime.command("state", view=1)["hung"])
+
+        runtime.command("responsive", view=1)
+        back = runtime.wait_for("bounds", after=asked["seq"], view=1)
+        self.assertEqual(back["rect"], whole)
+
+        status, _, err = self.close_and_wait(launcher)
+        self.assertEqual(status, 0, err)
+        self.assertIn("window `main`: the page is not responding\n", err)
+        self.assert_no_call_outside_the_contract(runtime)
+
+    def test_a_browser_process_that_ended_is_replaced_with_a_new_environment(self):
+        runtime, launcher = self.connected()
+        _, loaded = runtime.wait_for_document(1)
+        first = runtime.wait_for("environment")
+        parent = runtime.wait_for("controller", view=1)["parent"]
+
+        self.assertEqual(runtime.command("process_failed", view=1, kind="BROWSER_PROCESS_EXITED",
+                                         reason="CRASHED"), {"views": [1]})
+        # A new environment for the same folder, a new view in the same window, the same page.
+        again = runtime.wait_for("environment", after=loaded["seq"])
+        self.assertEqual(again["data_folder"], first["data_folder"])
+        self.assertEqual(runtime.wait_for("controller", after=loaded["seq"], view=2)["parent"],
+                         parent)
+        self.assertEqual(runtime.wait_for("navigate", view=2)["uri"], START_PAGE)
+        runtime.wait_for_document(2)
+        self.assertEqual(len(runtime.events("script_added", view=2)), 2)
+        # Nothing more comes of the dead view, and the host let go of it.
+        dead = runtime.wait_for("done", after=loaded["seq"])["seq"]
+        self.assertEqual([e for e in runtime.events(view=1) if e["seq"] > dead], [])
+        with self.assertRaisesRegex(StandInError, "no view 1"):
+            runtime.command("state", view=1)
 
         status, _, err = self.close_and_wait(launcher)
         self.assertEqual(status, 0, err)
