@@ -28,7 +28,7 @@ class Deferral final : public Object<ICoreWebView2Deferral> {
   std::shared_ptr<DeferralState> m_state;
 };
 
-// The deferral part of an event's arguments.
+// What an event's arguments hold of their deferral.
 class Deferrable {
  public:
   // `what` names the event and what it is for, for the report of one never completed.
