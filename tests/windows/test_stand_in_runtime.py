@@ -1,8 +1,9 @@
 """The real launcher under Wine with the stand-in runtime (VELLMOOR_STAND_IN=runtime): the web
 view is made, the launcher's own page is served to it through WebResourceRequested, and closing
 the window ends the launcher with nothing of the runtime's left alive. Connected to the test
-(stand_in_runtime.py), the stand-in reports what the host did: its environment, its scripts
-and the responses its page received."""
+(stand_in_runtime.py), the stand-in reports what the host did (its environment, its scripts, the
+responses its page received) and makes the page do what a page does: call the bridge, hang, and
+lose its browser process."""
 import hashlib
 import json
 import os
