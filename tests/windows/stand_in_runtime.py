@@ -62,6 +62,11 @@ class StandInRuntime:
 
     def _drop_connection(self):
         if self._connection is not None:
+            # A shutdown wakes the reader, which a close alone may leave waiting in recv.
+            try:
+                self._connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass  # the launcher's end is gone already
             self._connection.close()
             self._reader.join(DEADLINE)
             self._connection = None

@@ -1,16 +1,18 @@
 """The real launcher under Wine with the stand-in runtime (VELLMOOR_STAND_IN=runtime): the web
 view is made, the launcher's own page is served to it through WebResourceRequested, and closing
 the window ends the launcher with nothing of the runtime's left alive. Connected to the test
-(stand_in_runtime.py), the stand-in reports what the host did: its environment, its scripts
-and the responses its page received."""
+(stand_in_runtime.py), the stand-in reports what the host did (its environment, its scripts, the
+responses its page received) and makes the page do what a page does: call the bridge, hang, and
+lose its browser process."""
 import hashlib
+import json
 import os
 import re
 import shutil
 import subprocess
 import unittest
 
-from stand_in_runtime import StandInRuntime
+from stand_in_runtime import StandInError, StandInRuntime
 from wine_session import DEADLINE, WindowWatch, WineSession, wait_until
 
 LAUNCHER = os.environ["VELLMOOR_LAUNCHER"]
@@ -89,6 +91,11 @@ class LauncherOnStandInRuntime(unittest.TestCase):
         self.addCleanup(runtime.close)
         return runtime, self.start(runtime)
 
+    def assert_no_call_outside_the_contract(self, runtime):
+        """Nothing the host called was off the UI thread or beyond what the stand-in does."""
+        self.assertEqual(runtime.events("wrong_thread"), [])
+        self.assertEqual(runtime.events("not_implemented"), [])
+
     def close_and_wait(self, launcher):
         (window,) = self.session.launcher_windows()
         self.session.probe_json("close", str(window["handle"]))
@@ -158,6 +165,7 @@ class LauncherOnStandInRuntime(unittest.TestCase):
         status, _, err = self.close_and_wait(launcher)
         self.assertEqual(status, 0, err)
         runtime.wait_for("closed", view=1)
+        self.assert_no_call_outside_the_contract(runtime)
 
     def test_the_page_and_its_subresources_are_answered_from_the_packed_files(self):
         runtime, launcher = self.connected()
@@ -188,6 +196,86 @@ class LauncherOnStandInRuntime(unittest.TestCase):
         status, _, err = self.close_and_wait(launcher)
         self.assertEqual(status, 0, err)
         self.assertEqual(TO_THE_NETWORK.findall(err), [], err)
+        self.assert_no_call_outside_the_contract(runtime)
+
+    def test_a_bridge_call_is_answered_in_the_page_that_may_make_it(self):
+        runtime, launcher = self.connected()
+        document, _ = runtime.wait_for_document(1)
+        key = document["run_key"]
+        # The relay's post: "call", the sending document, and the call with the key the page
+        # got from the bridge script. app_version is answered before the message's handler
+        # returns, so its answer, if any, comes before the command's own answer.
+        cases = [
+            ("the launcher's page", START_PAGE, key, 'f(1,"\\"'),
+            ("a website's page", "https://vellmoor.example/", key, "f(2,"),
+            ("a wrong run key", START_PAGE, "x" * len(key), None),
+        ]
+        for name, source, run_key, answer in cases:
+            with self.subTest(name):
+                call = json.dumps({"command": "app_version", "args": {}, "key": run_key,
+                                   "resolve": 1, "reject": 2})
+                before = runtime.events()[-1]["seq"]
+                runtime.command("message", view=1, text=f"call\n{source}\n{call}", source=source)
+                scripts = [e["script"] for e in runtime.events("execute_script", view=1)
+                           if e["seq"] > before]
+                if answer is None:
+                    self.assertEqual(scripts, [])
+                else:
+                    self.assertEqual(len(scripts), 1, scripts)
+                    self.assertIn(answer, scripts[0])
+
+        status, _, err = self.close_and_wait(launcher)
+        self.assertEqual(status, 0, err)
+        self.assert_no_call_outside_the_contract(runtime)
+
+    def test_a_hung_page_is_asked_about_until_it_answers(self):
+        runtime, launcher = self.connected()
+        _, loaded = runtime.wait_for_document(1)
+        whole = runtime.command("state", view=1)["bounds"]
+
+        runtime.command("process_failed", view=1, kind="RENDER_PROCESS_UNRESPONSIVE",
+                        reason="UNRESPONSIVE")
+        # The host asks the page with a script, whose answer the hung page holds back; a while
+        # later its bar above the page asks the player, and the page moves down for it.
+        probe = runtime.wait_for("execute_script", after=loaded["seq"], view=1)
+        asked = runtime.wait_for("bounds", after=probe["seq"], view=1)
+        self.assertGreater(asked["rect"][1], 0)
+        self.assertTrue(runtime.command("state", view=1)["hung"])
+
+        runtime.command("responsive", view=1)
+        back = runtime.wait_for("bounds", after=asked["seq"], view=1)
+        self.assertEqual(back["rect"], whole)
+
+        status, _, err = self.close_and_wait(launcher)
+        self.assertEqual(status, 0, err)
+        self.assertIn("window `main`: the page is not responding\n", err)
+        self.assert_no_call_outside_the_contract(runtime)
+
+    def test_a_browser_process_that_ended_is_replaced_with_a_new_environment(self):
+        runtime, launcher = self.connected()
+        _, loaded = runtime.wait_for_document(1)
+        first = runtime.wait_for("environment")
+        parent = runtime.wait_for("controller", view=1)["parent"]
+
+        self.assertEqual(runtime.command("process_failed", view=1, kind="BROWSER_PROCESS_EXITED",
+                                         reason="CRASHED"), {"views": [1]})
+        # A new environment for the same folder, a new view in the same window, the same page.
+        again = runtime.wait_for("environment", after=loaded["seq"])
+        self.assertEqual(again["data_folder"], first["data_folder"])
+        self.assertEqual(runtime.wait_for("controller", after=loaded["seq"], view=2)["parent"],
+                         parent)
+        self.assertEqual(runtime.wait_for("navigate", view=2)["uri"], START_PAGE)
+        runtime.wait_for_document(2)
+        self.assertEqual(len(runtime.events("script_added", view=2)), 2)
+        # Nothing more comes of the dead view, and the host let go of it.
+        dead = runtime.wait_for("done", after=loaded["seq"])["seq"]
+        self.assertEqual([e for e in runtime.events(view=1) if e["seq"] > dead], [])
+        with self.assertRaisesRegex(StandInError, "no view 1"):
+            runtime.command("state", view=1)
+
+        status, _, err = self.close_and_wait(launcher)
+        self.assertEqual(status, 0, err)
+        self.assert_no_call_outside_the_contract(runtime)
 
     # The host judges an asset request by the view's Source, which a runtime changes only once
     # the document is committed: during the first navigation it is still about:blank, so the

@@ -18,4 +18,10 @@ HRESULT enter_method(const char* method, HRESULT state) {
   return S_OK;
 }
 
+HRESULT not_implemented(const char* method) {
+  write_stderr(std::string("stand-in: ") + method + " is not implemented");
+  report("not_implemented", {{"method", method}});
+  return E_NOTIMPL;
+}
+
 }  // namespace stand_in

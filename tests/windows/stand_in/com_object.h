@@ -25,6 +25,9 @@ inline const HRESULT kInvalidState = HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
 // test asked for, if any.
 HRESULT enter_method(const char* method, HRESULT state = S_OK);
 
+// E_NOTIMPL, said on stderr and to the test.
+HRESULT not_implemented(const char* method);
+
 template <class Interface>
 class Object : public Interface {
  public:
@@ -73,8 +76,9 @@ class Object : public Interface {
   } while (false)
 #define STAND_IN_ENTER(method) STAND_IN_ENTER_WHILE(method, S_OK)
 
-// A method the host never calls.
+// A method the host never calls: a call is said on stderr and to the test, since a runtime would
+// have done something here that the stand-in does not.
 #define STAND_IN_NOT_IMPLEMENTED(name, ...)              \
   HRESULT STDMETHODCALLTYPE name(__VA_ARGS__) override { \
-    return E_NOTIMPL;                                    \
+    return ::stand_in::not_implemented(#name);           \
   }

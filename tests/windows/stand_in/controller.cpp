@@ -1,6 +1,7 @@
 #include "controller.h"
 
 #include <map>
+#include <utility>
 
 #include "connection.h"
 #include "enum_names.h"

@@ -19,6 +19,8 @@ HRESULT Deferral::Complete() {
 HRESULT Deferrable::get(ICoreWebView2Deferral** out) {
   STAND_IN_ENTER("GetDeferral");
   if (!out) return E_POINTER;
+  // Only a handler may take one, while the event is raised.
+  if (m_state->handlers_returned) return kInvalidState;
   // Asked again, the event gives the one deferral it has.
   if (!m_deferral) {
     m_state->id = deferral_taken(m_what);

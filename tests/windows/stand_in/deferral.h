@@ -28,13 +28,16 @@ class Deferral final : public Object<ICoreWebView2Deferral> {
   std::shared_ptr<DeferralState> m_state;
 };
 
-// The deferral part of an event's arguments.
+// What an event's arguments hold of their deferral.
 class Deferrable {
  public:
   // `what` names the event and what it is for, for the report of one never completed.
   explicit Deferrable(std::string what) : m_what(std::move(what)) {}
   HRESULT get(ICoreWebView2Deferral** out);
   bool taken() const { return static_cast<bool>(m_deferral); }
+  // Whether the event still takes answers: while its handlers run, and after that while a
+  // deferral taken in them is not complete.
+  bool open() const { return !m_state->handlers_returned || (m_deferral && !m_state->completed); }
   // Called once the handlers returned: `then` runs later, once a deferral taken in them (if
   // any) is complete.
   void after_handlers(std::function<void()> then);

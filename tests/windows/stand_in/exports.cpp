@@ -4,6 +4,7 @@
 #include <objbase.h>
 
 #include <cstring>
+#include <utility>
 
 #include "connection.h"
 #include "environment.h"

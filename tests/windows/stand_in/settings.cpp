@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "text.h"
+#include "web_view.h"
 
 namespace stand_in {
 
@@ -14,13 +15,18 @@ void Settings::put(const char* name, nlohmann::json value) const {
   report("setting", {{"view", m_view}, {"name", name}, {"value", value}});
 }
 
+HRESULT Settings::usable() const {
+  const WebView* view = find_view(m_view);
+  return view ? view->usable() : kInvalidState;
+}
+
 HRESULT Settings::get_UserAgent(LPWSTR* out) {
-  STAND_IN_ENTER("get_UserAgent");
+  STAND_IN_ENTER_WHILE("get_UserAgent", usable());
   return give_string(m_user_agent, out);
 }
 
 HRESULT Settings::put_UserAgent(LPCWSTR value) {
-  STAND_IN_ENTER("put_UserAgent");
+  STAND_IN_ENTER_WHILE("put_UserAgent", usable());
   if (!value) return E_INVALIDARG;
   m_user_agent = utf8(value);
   put("UserAgent", m_user_agent);

@@ -13,13 +13,13 @@ namespace stand_in {
 // A setting's getter and setter over a member, the setter reporting the value.
 #define STAND_IN_FLAG(name, member)                           \
   HRESULT STDMETHODCALLTYPE get_##name(BOOL* out) override {  \
-    STAND_IN_ENTER("get_" #name);                             \
+    STAND_IN_ENTER_WHILE("get_" #name, usable());             \
     if (!out) return E_POINTER;                               \
     *out = member;                                            \
     return S_OK;                                              \
   }                                                           \
   HRESULT STDMETHODCALLTYPE put_##name(BOOL value) override { \
-    STAND_IN_ENTER("put_" #name);                             \
+    STAND_IN_ENTER_WHILE("put_" #name, usable());             \
     member = value;                                           \
     put(#name, value != FALSE);                               \
     return S_OK;                                              \
@@ -48,6 +48,8 @@ class Settings final : public Object<ICoreWebView2Settings4> {
 
  private:
   void put(const char* name, nlohmann::json value) const;
+  // The settings go with their view: once it is closed or dead, they take no calls either.
+  HRESULT usable() const;
 
   const int m_view;
   BOOL m_script = TRUE, m_web_message = TRUE, m_script_dialogs = TRUE, m_status_bar = TRUE,

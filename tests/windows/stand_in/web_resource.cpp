@@ -157,7 +157,9 @@ HRESULT WebResourceRequestedArgs::get_Response(ICoreWebView2WebResourceResponse*
 
 HRESULT WebResourceRequestedArgs::put_Response(ICoreWebView2WebResourceResponse* response) {
   STAND_IN_ENTER("put_Response");
-  if (m_settled) return kInvalidState;
+  // A response counts only while the request waits for one: in a handler, or before the
+  // deferral taken in it is completed.
+  if (m_settled || !m_deferral.open()) return kInvalidState;
   if (!response) {
     m_response.reset();
     return S_OK;

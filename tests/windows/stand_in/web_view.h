@@ -154,7 +154,11 @@ class WebView final : public Object<ICoreWebView2_11> {
   std::vector<std::string> scripts() const;
 
   std::shared_ptr<Navigation> navigation() const { return m_navigation; }
-  void set_navigation(std::shared_ptr<Navigation> navigation) { m_navigation = navigation; }
+  // A top-level navigation began: the host's (Navigate) or the page's own.
+  void set_navigation(std::shared_ptr<Navigation> navigation) {
+    m_navigation = navigation;
+    m_navigated = true;
+  }
 
   bool hung() const { return m_hung; }
   // RENDER_PROCESS_UNRESPONSIVE: script completions wait until the page answers.
