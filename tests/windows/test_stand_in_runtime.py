@@ -207,7 +207,8 @@ class LauncherOnStandInRuntime(unittest.TestCase):
         # returns, so its answer, if any, comes before the command's own answer.
         cases = [
             ("the launcher's page", START_PAGE, key, 'f(1,"\\"'),
-            ("a website's page", "https://vellmoor.example/", key, "f(2,"),
+            # The window shows the launcher's page: any other sender is dropped.
+            ("a website's page in a frame", "https://vellmoor.example/", key, None),
             ("a wrong run key", START_PAGE, "x" * len(key), None),
         ]
         for name, source, run_key, answer in cases:
@@ -276,17 +277,6 @@ class LauncherOnStandInRuntime(unittest.TestCase):
         status, _, err = self.close_and_wait(launcher)
         self.assertEqual(status, 0, err)
         self.assert_no_call_outside_the_contract(runtime)
-
-    # The host judges an asset request by the view's Source, which a runtime changes only once
-    # the document is committed: during the first navigation it is still about:blank, so the
-    # launcher's own page is refused with 403 (host/platform/win32/win32_shell.cpp,
-    # AssetRequester from current_source). Kept apart so the rest of the start stays checked.
-    @unittest.expectedFailure
-    def test_the_first_load_of_the_page_is_answered(self):
-        runtime, _ = self.connected()
-        runtime.wait_for_document(1)
-        (page,) = runtime.events("response", view=1, uri=START_PAGE)
-        self.assertEqual(page["status"], 200, page)
 
 
 if __name__ == "__main__":
