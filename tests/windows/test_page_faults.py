@@ -1,5 +1,6 @@
 """What the windows do when the engine fails them: a page whose process ends is loaded again, and
-after the third end within a minute the window's own message stands; a hung page gets the bar,
+after the third end within a minute the window's own message stands, as it does when the engine
+refuses to load the page; a hung page gets the bar,
 whose buttons take Tab and Enter; a game page that cannot be reached is tried again until it
 loads; the browser process ending makes every view again; and a window whose web view cannot be
 made ends a run that has no other window. The retry clock runs twenty times faster here."""
@@ -49,6 +50,21 @@ class PageFaults(StandInTestCase):
             ("Button", "Try again")])
         self.assertFalse(run.runtime.events("visible", view=view)[-1]["visible"],
                          "the message stands in place of the page")
+
+    def test_a_load_the_engine_refuses_is_said_and_the_message_stands(self):
+        run = self.launch()
+        view = run.page("main")["view"]
+        # The page's process ends, and the engine refuses the load that would bring it back.
+        run.runtime.command("fail", method="Navigate", hr=E_FAIL)
+        run.runtime.command("process_failed", view=view, kind="RENDER_PROCESS_EXITED",
+                            reason="CRASHED")
+        self.wait_for_children(TITLE, [("Static", "The page could not be loaded."),
+                                       ("Button", "Try again")])
+        self.assertFalse(run.runtime.events("visible", view=view)[-1]["visible"])
+        run.stop()
+        _, err = run.end()
+        self.assertIn(f"window `main`: the engine refused to load {LAUNCHER_PAGE} (0x80004005)\n",
+                      err)
 
     def test_a_hung_page_gets_the_bar_whose_buttons_take_the_keys(self):
         run = self.launch()
