@@ -92,7 +92,14 @@ class MissingRuntime(unittest.TestCase):
         self.assertIsNone(self.launcher.poll())
 
         (ok,) = [c for c in visible if c["class"] == "Button"]
-        self.session.xdotool("mousemove", *centre(ok["rect"]), "click", "1")
+
+        # A click can be lost the same way while the browser the link started takes the
+        # desktop's attention (seen once in a clean run): clicked again, as a player would.
+        def pressed():
+            self.session.xdotool("mousemove", *centre(ok["rect"]), "click", "1")
+            return wait_until(lambda: self.launcher.poll() is not None, timeout=5)
+
+        self.assertTrue(wait_until(pressed), "OK ends the dialog")
         self.assert_ended_as_start_failure()
         self.assertEqual(self.session.opened_urls(), [DOWNLOAD_PAGE], "opened once")
 
