@@ -150,7 +150,12 @@ class UnreachableGame(HostCase):
         self.main(PLAY)
         self.wm.client("Vellmoor", timeout=60)
         self.assertEqual(self.game_answers(), "Game")
-        self.site.run("game", f"location.href = {untrusted.url!r}; return null;")
+        # The page leaves as it answers: its answer may be cut off by the navigation it starts,
+        # which the waits below see for themselves.
+        try:
+            self.site.run("game", f"location.href = {untrusted.url!r}; return null;", timeout=5)
+        except AssertionError:
+            pass
         self.wait_for(lambda: len(self.failures()) >= 2, "no message, or no second try")
         self.assertEqual(self.failures()[:2], [5, 10])
         failed = [line for line in self.stderr_lines() if FAILED.search(line)]
