@@ -15,6 +15,7 @@
 #include "config/runtime_arguments.h"
 #include "platform/win32/com_callback.h"
 #include "platform/win32/environment_options.h"
+#include "platform/win32/hresult_text.h"
 #include "platform/win32/webview2_loader.h"
 #include "platform/win32/wide_text.h"
 
@@ -37,12 +38,6 @@ std::wstring data_folder(const WindowConfig& config) {
   if (config.data_directory) return to_wide(*config.data_directory);
   if (auto base = local_app_data()) return *base + L"\\" + to_wide(package::kAppId);
   return {};
-}
-
-std::string hresult_text(const char* what, HRESULT result) {
-  char code[16];
-  std::snprintf(code, sizeof(code), "0x%08lX", static_cast<unsigned long>(result));
-  return std::string(what) + " (" + code + ")";
 }
 
 }  // namespace

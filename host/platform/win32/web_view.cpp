@@ -4,18 +4,13 @@
 #include <memory>
 
 #include "platform/win32/com_callback.h"
+#include "platform/win32/hresult_text.h"
 #include "platform/win32/wide_text.h"
 #include "policy/drop_policy.h"
 
 namespace vellmoor::win32 {
 
 namespace {
-
-std::string failure(const char* what, HRESULT result) {
-  char code[16];
-  std::snprintf(code, sizeof(code), "0x%08lX", static_cast<unsigned long>(result));
-  return std::string(what) + " (" + code + ")";
-}
 
 // Every setting must take: a view without the host's settings (scripts, host objects, developer
 // tools) is not the view the host meant to make.
@@ -101,7 +96,7 @@ void make_web_view(HWND window, const WindowConfig& config, ICoreWebView2Environ
               [window, config, shared_scripts, ready](HRESULT result,
                                                       ICoreWebView2Controller* controller) {
                 if (FAILED(result) || !controller) {
-                  ready(Error{failure("the web view could not be made", result)});
+                  ready(Error{hresult_text("the web view could not be made", result)});
                   return S_OK;
                 }
                 ComPtr<ICoreWebView2> view;
@@ -112,7 +107,8 @@ void make_web_view(HWND window, const WindowConfig& config, ICoreWebView2Environ
                 }
                 if (HRESULT applied = apply_settings(view.get(), config); FAILED(applied)) {
                   controller->Close();
-                  ready(Error{failure("the web view's settings could not be applied", applied)});
+                  ready(
+                      Error{hresult_text("the web view's settings could not be applied", applied)});
                   return S_OK;
                 }
                 apply_controller_options(controller, config);
@@ -123,7 +119,7 @@ void make_web_view(HWND window, const WindowConfig& config, ICoreWebView2Environ
                     view, shared_scripts, 0, [ready, owned = ComPtr(controller)](HRESULT added) {
                       if (FAILED(added)) {
                         owned->Close();
-                        ready(Error{failure("the host's scripts could not be added", added)});
+                        ready(Error{hresult_text("the host's scripts could not be added", added)});
                       } else {
                         ready(owned);
                       }
@@ -131,7 +127,7 @@ void make_web_view(HWND window, const WindowConfig& config, ICoreWebView2Environ
                 return S_OK;
               })));
   const HRESULT started = environment->CreateCoreWebView2Controller(window, made.get());
-  if (FAILED(started)) ready(Error{failure("the web view could not be made", started)});
+  if (FAILED(started)) ready(Error{hresult_text("the web view could not be made", started)});
 }
 
 void run_page_script(ICoreWebView2* view, const std::string& script,

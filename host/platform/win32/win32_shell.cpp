@@ -24,6 +24,7 @@
 #include "platform/win32/downloads.h"
 #include "platform/win32/dpi_awareness.h"
 #include "platform/win32/held_failure.h"
+#include "platform/win32/hresult_text.h"
 #include "platform/win32/main_thread.h"
 #include "platform/win32/native_window.h"
 #include "platform/win32/navigation_guard.h"
@@ -318,16 +319,13 @@ class Win32Shell final : public Shell, public HostActions {
                       native->controller->get_CoreWebView2(native->view.put());
                       native->slot->view = native->view.get();
                       if (HRESULT wired = wire(*native); FAILED(wired)) {
-                        char code[16];
-                        std::snprintf(code, sizeof(code), "0x%08lX",
-                                      static_cast<unsigned long>(wired));
                         native->slot->view = nullptr;
                         native->controller->Close();
                         native->controller.reset();
                         native->view.reset();
-                        web_view_failed(*native, std::string("the web view's events could not be "
-                                                             "wired (") +
-                                                     code + ")");
+                        web_view_failed(
+                            *native,
+                            hresult_text("the web view's events could not be wired", wired));
                         return;
                       }
                       resize(*native);
