@@ -143,7 +143,8 @@ class PageFaults(StandInTestCase):
         # The game window's web view is still being made when the launcher closes on Play.
         run.runtime.command("hold", method="CreateCoreWebView2Controller")
         self.open_game(run, main)
-        self.assertEqual(run.call(main, "window_close", {"label": "main"}), ("resolved", None))
+        # The window may close before its page gets the call's answer: the close is what counts.
+        run.post_call(main, "window_close", {"label": "main"})
         run.runtime.wait_for("closed", view=main)
         self.assertIsNone(run.process.poll())
         run.runtime.command("release", method="CreateCoreWebView2Controller", hr=E_FAIL)

@@ -43,7 +43,8 @@ class Play(StandInTestCase):
         self.assertEqual(size(bounds), size(window["client"]))
 
         # Close on Play: the launcher page closes its own window; the game plays on.
-        self.assertEqual(run.call(main, "window_close", {"label": "main"}), ("resolved", None))
+        # The window may close before its page gets the call's answer: the close is what counts.
+        run.post_call(main, "window_close", {"label": "main"})
         run.runtime.wait_for("closed", view=main)
         self.assertTrue(wait_until(lambda: [w["title"] for w in run.windows()] == [GAME_TITLE]),
                         run.windows())
