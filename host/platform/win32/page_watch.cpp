@@ -154,9 +154,14 @@ void PageWatch::on_load_refused(const std::string& url) {
   // A window with no message of its own for a failed load (the launcher's): nothing will load
   // by itself, so its message stands with the button that loads the first page again.
   stop_retrying();
-  m_ended = true;
   m_to_load = PageToLoad::Start;
-  m_message_text = "The page could not be loaded.";
+  show_in_place_of_page("The page could not be loaded.");
+}
+
+// The message with its button that loads the page again, in place of a page that is gone.
+void PageWatch::show_in_place_of_page(std::string text) {
+  m_ended = true;
+  m_message_text = std::move(text);
   SetWindowTextW(m_message, to_wide(m_message_text).c_str());
   m_page.show(false);
   relayout();
@@ -223,12 +228,7 @@ void PageWatch::end_page(COREWEBVIEW2_PROCESS_FAILED_KIND kind, PageEndCause cau
     }
     return;
   }
-  m_ended = true;
-  m_message_text = outcome.note;
-  SetWindowTextW(m_message, to_wide(m_message_text).c_str());
-  m_page.show(false);
-  relayout();
-  SetFocus(m_button);
+  show_in_place_of_page(std::string(outcome.note));
 }
 
 void PageWatch::remake_failed() {

@@ -86,6 +86,7 @@ class PageWatch {
   void load_again(const std::string& current_url);
   void try_again(const char* who);
   void show_load_failure(const LoadFailureOutcome& outcome, const std::string& why);
+  void show_in_place_of_page(std::string text);
   void set_button_text(std::string_view text);
   void stop_retrying();
   void apply(HangAction action);
