@@ -114,5 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (requester.window != WindowKind::Main)
     require(answer.status == 403, "no window but the launcher's reads its files");
+
+  // Where the engine names only the view: a request speaks for the page shown, or for exactly
+  // the navigation the host let through when it is that navigation's own document.
+  const std::string_view allowed = (data[0] & 32) ? url : kLauncherPage;
+  const bool document = (data[0] & 64) != 0;
+  const std::string_view judged = asking_document(kGamePage, allowed, url, document);
+  if (!document) require(judged == kGamePage, "a sub-resource speaks for the page shown");
+  require(judged == kGamePage || (judged == url && url == allowed && !allowed.empty()),
+          "a request never speaks for a document the host did not let through");
   return 0;
 }
