@@ -8,18 +8,14 @@ import hashlib
 import json
 import os
 import re
-import shutil
 import subprocess
 import unittest
 
+from launcher_runs import UI_DIR as UI
+from launcher_runs import StandInTestCase
 from stand_in_runtime import StandInError, StandInRuntime
-from wine_session import DEADLINE, WindowWatch, WineSession, wait_until
+from wine_session import DEADLINE, wait_until
 
-LAUNCHER = os.environ["VELLMOOR_LAUNCHER"]
-PROBE = os.environ["VELLMOOR_DIALOG_PROBE"]
-STAND_IN_LOADER = os.environ["VELLMOOR_STAND_IN_LOADER"]
-TEMPLATE = os.environ["VELLMOOR_WINE_TEMPLATE"]
-UI = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ui")
 
 WINDOW_CLASS = "VellmoorLauncherWindow"
 VIEW_CLASS = "VellmoorStandInWebView"
@@ -50,25 +46,7 @@ def packed(path):
         return source.read()
 
 
-class LauncherOnStandInRuntime(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = WineSession(TEMPLATE, PROBE)
-        # A Wine process that lives as long as the session, so that the prefix's server and
-        # system processes do not end and start again between launchers.
-        cls.keeper = WindowWatch(cls.session)
-        cls.folder = os.path.join(cls.session.root, "launcher")
-        os.makedirs(cls.folder)
-        shutil.copy(LAUNCHER, cls.folder)
-        shutil.copy(STAND_IN_LOADER, os.path.join(cls.folder, "WebView2Loader.dll"))
-        cls.exe = os.path.join(cls.folder, os.path.basename(LAUNCHER))
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.keeper.stop()
-        cls.keeper.process.stdout.close()
-        cls.session.close()
-
+class LauncherOnStandInRuntime(StandInTestCase):
     def start(self, runtime=None):
         """The launcher with the stand-in runtime, reporting to `runtime` if given."""
         env = dict(self.session.env, VELLMOOR_STAND_IN="runtime")
