@@ -182,8 +182,14 @@ class Win32Shell final : public Shell, public HostActions {
   void fail_setup(const std::string& error) {
     std::fprintf(stderr, "Failed to setup app: %s\n", error.c_str());
     m_status = kRunFailed;
+    end_run();
+  }
+
+  // Ends the loop with the run's status. The environments go first, while their browser
+  // processes can still be told.
+  void end_run() {
     forget_all_environments();
-    PostQuitMessage(kRunFailed);
+    PostQuitMessage(m_status);
   }
 
   // The exit decision once a window is gone, or could not be made.
@@ -191,9 +197,7 @@ class Win32Shell final : public Shell, public HostActions {
     const auto status = exit_status_after(removal, how);
     if (!status) return;
     if (m_status == 0) m_status = *status;
-    // The environments go before the loop ends, while their browser processes can be told.
-    forget_all_environments();
-    PostQuitMessage(m_status);
+    end_run();
   }
 
   Status not_made(const std::string& label, Status failure) {
