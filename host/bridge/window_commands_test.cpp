@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <barrier>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "bridge/bridge.h"
@@ -117,11 +118,24 @@ TEST(WindowRegistry, OfManyThreadsRegisteringOneLabelExactlyOnePasses) {
   WindowRegistry registry;
   constexpr int kThreads = 8;
   std::atomic<int> passed = 0, refused = 0;
-  std::barrier start(kThreads);
+  // All threads wait at one gate and are let go together. A mutex and condition variable
+  // rather than std::barrier: the Windows build's std::barrier once slept forever here under
+  // Wine, while a mutex and condition variable are the primitives the host itself relies on.
+  std::mutex gate_mutex;
+  std::condition_variable gate;
+  int waiting = 0;
+  bool open = false;
   std::vector<std::thread> threads;
   for (int i = 0; i < kThreads; ++i) {
     threads.emplace_back([&] {
-      start.arrive_and_wait();
+      {
+        std::unique_lock lock(gate_mutex);
+        if (++waiting == kThreads) {
+          open = true;
+          gate.notify_all();
+        }
+        gate.wait(lock, [&] { return open; });
+      }
       auto status = registry.try_register("game");
       ++(status.ok() ? passed : refused);
     });
