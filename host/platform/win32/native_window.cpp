@@ -34,8 +34,10 @@ UINT window_dpi(HWND window) {
   return dpi > 0 ? static_cast<UINT>(dpi) : kDefaultDpi;
 }
 
+// The windowed style: a window the record asks fullscreen loses its frame only while it covers
+// its monitor (fullscreen.h), and gets this one back when it leaves.
 DWORD style_of(const WindowConfig& config) {
-  if (!config.decorations || config.fullscreen) return WS_POPUP | WS_CLIPCHILDREN;
+  if (!config.decorations) return WS_POPUP | WS_CLIPCHILDREN;
   DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   if (!config.resizable) style &= ~WS_THICKFRAME;
   if (!config.maximizable || !config.resizable) style &= ~WS_MAXIMIZEBOX;
@@ -123,15 +125,6 @@ void place(HWND window, const WindowConfig& config) {
   SetWindowPos(window, nullptr, x, y, outer_width, outer_height, flags);
 }
 
-void cover_monitor(HWND window) {
-  MONITORINFO info{};
-  info.cbSize = sizeof(info);
-  if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &info)) return;
-  const RECT& area = info.rcMonitor;
-  SetWindowPos(window, HWND_TOP, area.left, area.top, area.right - area.left,
-               area.bottom - area.top, SWP_FRAMECHANGED | SWP_NOACTIVATE);
-}
-
 }  // namespace
 
 void register_window_class(WNDPROC procedure) {
@@ -180,7 +173,6 @@ void apply_size_limits(HWND window, const WindowConfig& config, MINMAXINFO& limi
 }
 
 void show_native_window(HWND window, const WindowConfig& config) {
-  if (config.fullscreen) cover_monitor(window);
   if (!config.visible) return;
   int show = config.focus ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE;
   if (config.maximized && !config.fullscreen) show = SW_SHOWMAXIMIZED;

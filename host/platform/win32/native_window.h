@@ -26,8 +26,9 @@ HBRUSH background_brush(const WindowConfig& config);
 // WM_GETMINMAXINFO: the record's limits on the content, with the frame added.
 void apply_size_limits(HWND window, const WindowConfig& config, MINMAXINFO& limits);
 
-// Shows the window as the record asks: maximized, fullscreen, focused or not; a record with
-// `visible` false leaves it hidden.
+// Shows the window as the record asks: maximized, focused or not; a record with `visible` false
+// leaves it hidden. A window the record asks fullscreen covers its monitor by then (fullscreen.h),
+// and is shown as it is.
 void show_native_window(HWND window, const WindowConfig& config);
 
 // To the front with the keyboard focus, if visible and not minimised.

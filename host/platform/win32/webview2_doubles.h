@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/com_ptr.h"
@@ -497,6 +498,218 @@ class FakeNavigationCompleted final : public Fake<ICoreWebView2NavigationComplet
   COREWEBVIEW2_WEB_ERROR_STATUS status;
   int http_status;
 };
+
+// The handlers the adapter added for one event, each held until it is removed, as the runtime
+// holds them.
+template <class Handler>
+class FakeEvent {
+ public:
+  HRESULT add(Handler* handler, EventRegistrationToken* token) {
+    if (!handler || !token) return E_POINTER;
+    token->value = ++m_next;
+    m_handlers.emplace_back(token->value, ComPtr<Handler>(handler));
+    return S_OK;
+  }
+  HRESULT remove(EventRegistrationToken token) {
+    std::erase_if(m_handlers, [&](const auto& entry) { return entry.first == token.value; });
+    return S_OK;
+  }
+  template <class Sender, class Args>
+  void raise(Sender* sender, Args* args) {
+    auto handlers = m_handlers;
+    for (auto& [token, handler] : handlers) handler->Invoke(sender, args);
+  }
+  std::size_t size() const { return m_handlers.size(); }
+
+ private:
+  std::vector<std::pair<INT64, ComPtr<Handler>>> m_handlers;
+  INT64 m_next = 0;
+};
+
+#define VELLMOOR_UNUSED_EVENT(name, Handler)                            \
+  VELLMOOR_UNUSED_METHOD(add_##name, Handler*, EventRegistrationToken*) \
+  VELLMOOR_UNUSED_METHOD(remove_##name, EventRegistrationToken)
+
+// The arguments of AcceleratorKeyPressed for one key message, with the LPARAM and the physical
+// key status the system gives that message.
+class FakeAcceleratorKeyPressed final : public Fake<ICoreWebView2AcceleratorKeyPressedEventArgs> {
+ public:
+  FakeAcceleratorKeyPressed(COREWEBVIEW2_KEY_EVENT_KIND kind, UINT key, bool repeated = false)
+      : Fake(IID_ICoreWebView2AcceleratorKeyPressedEventArgs),
+        kind(kind),
+        key(key),
+        repeated(repeated) {}
+  HRESULT STDMETHODCALLTYPE get_KeyEventKind(COREWEBVIEW2_KEY_EVENT_KIND* out) override {
+    *out = kind;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_VirtualKey(UINT* out) override {
+    *out = key;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_KeyEventLParam(INT* out) override {
+    const COREWEBVIEW2_PHYSICAL_KEY_STATUS status = physical();
+    *out = static_cast<INT>(
+        status.RepeatCount | (status.ScanCode << 16) | (status.IsMenuKeyDown ? 1u << 29 : 0) |
+        (status.WasKeyDown ? 1u << 30 : 0) | (status.IsKeyReleased ? 1u << 31 : 0));
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_PhysicalKeyStatus(COREWEBVIEW2_PHYSICAL_KEY_STATUS* out) override {
+    *out = physical();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL* out) override {
+    *out = handled;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override {
+    handled = value;
+    return S_OK;
+  }
+  COREWEBVIEW2_KEY_EVENT_KIND kind;
+  UINT key;
+  bool repeated;
+  BOOL handled = FALSE;
+
+ private:
+  COREWEBVIEW2_PHYSICAL_KEY_STATUS physical() const {
+    const bool up = kind == COREWEBVIEW2_KEY_EVENT_KIND_KEY_UP ||
+                    kind == COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_UP;
+    const bool system = kind == COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN ||
+                        kind == COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_UP;
+    return {1,
+            MapVirtualKeyW(key, MAPVK_VK_TO_VSC),
+            FALSE,
+            system ? TRUE : FALSE,
+            up || repeated ? TRUE : FALSE,
+            up ? TRUE : FALSE};
+  }
+};
+
+// The controller, as far as the adapter wires it: the keys the engine offers the host first.
+class FakeController final : public Fake<ICoreWebView2Controller> {
+ public:
+  FakeController() : Fake(IID_ICoreWebView2Controller) {}
+  HRESULT STDMETHODCALLTYPE
+  add_AcceleratorKeyPressed(ICoreWebView2AcceleratorKeyPressedEventHandler* handler,
+                            EventRegistrationToken* token) override {
+    return accelerator_key_pressed.add(handler, token);
+  }
+  HRESULT STDMETHODCALLTYPE remove_AcceleratorKeyPressed(EventRegistrationToken token) override {
+    return accelerator_key_pressed.remove(token);
+  }
+  // A key message for the view's window, raised as the runtime raises it, while it waits;
+  // gives whether the host took the key from the page.
+  bool key(COREWEBVIEW2_KEY_EVENT_KIND kind, UINT key, bool repeated = false) {
+    FakeAcceleratorKeyPressed args(kind, key, repeated);
+    accelerator_key_pressed.raise(this, &args);
+    return args.handled == TRUE;
+  }
+  VELLMOOR_UNUSED_METHOD(get_IsVisible, BOOL*)
+  VELLMOOR_UNUSED_METHOD(put_IsVisible, BOOL)
+  VELLMOOR_UNUSED_METHOD(get_Bounds, RECT*)
+  VELLMOOR_UNUSED_METHOD(put_Bounds, RECT)
+  VELLMOOR_UNUSED_METHOD(get_ZoomFactor, double*)
+  VELLMOOR_UNUSED_METHOD(put_ZoomFactor, double)
+  VELLMOOR_UNUSED_EVENT(ZoomFactorChanged, ICoreWebView2ZoomFactorChangedEventHandler)
+  VELLMOOR_UNUSED_METHOD(SetBoundsAndZoomFactor, RECT, double)
+  VELLMOOR_UNUSED_METHOD(MoveFocus, COREWEBVIEW2_MOVE_FOCUS_REASON)
+  VELLMOOR_UNUSED_EVENT(MoveFocusRequested, ICoreWebView2MoveFocusRequestedEventHandler)
+  VELLMOOR_UNUSED_EVENT(GotFocus, ICoreWebView2FocusChangedEventHandler)
+  VELLMOOR_UNUSED_EVENT(LostFocus, ICoreWebView2FocusChangedEventHandler)
+  VELLMOOR_UNUSED_METHOD(get_ParentWindow, HWND*)
+  VELLMOOR_UNUSED_METHOD(put_ParentWindow, HWND)
+  VELLMOOR_UNUSED_METHOD(NotifyParentWindowPositionChanged)
+  VELLMOOR_UNUSED_METHOD(Close)
+  VELLMOOR_UNUSED_METHOD(get_CoreWebView2, ICoreWebView2**)
+  FakeEvent<ICoreWebView2AcceleratorKeyPressedEventHandler> accelerator_key_pressed;
+};
+
+// The view, as far as the adapter's fullscreen reads it: whether its page holds a fullscreen
+// element, the event that says it changed, and the ends of its page's process.
+class FakeWebView final : public Fake<ICoreWebView2> {
+ public:
+  FakeWebView() : Fake(IID_ICoreWebView2) {}
+  HRESULT STDMETHODCALLTYPE add_ContainsFullScreenElementChanged(
+      ICoreWebView2ContainsFullScreenElementChangedEventHandler* handler,
+      EventRegistrationToken* token) override {
+    return fullscreen_element_changed.add(handler, token);
+  }
+  HRESULT STDMETHODCALLTYPE
+  remove_ContainsFullScreenElementChanged(EventRegistrationToken token) override {
+    return fullscreen_element_changed.remove(token);
+  }
+  HRESULT STDMETHODCALLTYPE get_ContainsFullScreenElement(BOOL* out) override {
+    *out = contains_fullscreen_element;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* handler,
+                                              EventRegistrationToken* token) override {
+    return process_failed.add(handler, token);
+  }
+  HRESULT STDMETHODCALLTYPE remove_ProcessFailed(EventRegistrationToken token) override {
+    return process_failed.remove(token);
+  }
+  // As the runtime does it: the property changes first, then the event comes, with no
+  // arguments.
+  void page_fullscreen(bool contains) {
+    contains_fullscreen_element = contains ? TRUE : FALSE;
+    fullscreen_element_changed.raise(this, static_cast<IUnknown*>(nullptr));
+  }
+  void fail(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+    FakeProcessFailed args(kind);
+    process_failed.raise(this, &args);
+  }
+  VELLMOOR_UNUSED_METHOD(get_Settings, ICoreWebView2Settings**)
+  VELLMOOR_UNUSED_METHOD(get_Source, LPWSTR*)
+  VELLMOOR_UNUSED_METHOD(Navigate, LPCWSTR)
+  VELLMOOR_UNUSED_METHOD(NavigateToString, LPCWSTR)
+  VELLMOOR_UNUSED_EVENT(NavigationStarting, ICoreWebView2NavigationStartingEventHandler)
+  VELLMOOR_UNUSED_EVENT(ContentLoading, ICoreWebView2ContentLoadingEventHandler)
+  VELLMOOR_UNUSED_EVENT(SourceChanged, ICoreWebView2SourceChangedEventHandler)
+  VELLMOOR_UNUSED_EVENT(HistoryChanged, ICoreWebView2HistoryChangedEventHandler)
+  VELLMOOR_UNUSED_EVENT(NavigationCompleted, ICoreWebView2NavigationCompletedEventHandler)
+  VELLMOOR_UNUSED_EVENT(FrameNavigationStarting, ICoreWebView2NavigationStartingEventHandler)
+  VELLMOOR_UNUSED_EVENT(FrameNavigationCompleted, ICoreWebView2NavigationCompletedEventHandler)
+  VELLMOOR_UNUSED_EVENT(ScriptDialogOpening, ICoreWebView2ScriptDialogOpeningEventHandler)
+  VELLMOOR_UNUSED_EVENT(PermissionRequested, ICoreWebView2PermissionRequestedEventHandler)
+  VELLMOOR_UNUSED_METHOD(AddScriptToExecuteOnDocumentCreated, LPCWSTR,
+                         ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler*)
+  VELLMOOR_UNUSED_METHOD(RemoveScriptToExecuteOnDocumentCreated, LPCWSTR)
+  VELLMOOR_UNUSED_METHOD(ExecuteScript, LPCWSTR, ICoreWebView2ExecuteScriptCompletedHandler*)
+  VELLMOOR_UNUSED_METHOD(CapturePreview, COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT, IStream*,
+                         ICoreWebView2CapturePreviewCompletedHandler*)
+  VELLMOOR_UNUSED_METHOD(Reload)
+  VELLMOOR_UNUSED_METHOD(PostWebMessageAsJson, LPCWSTR)
+  VELLMOOR_UNUSED_METHOD(PostWebMessageAsString, LPCWSTR)
+  VELLMOOR_UNUSED_EVENT(WebMessageReceived, ICoreWebView2WebMessageReceivedEventHandler)
+  VELLMOOR_UNUSED_METHOD(CallDevToolsProtocolMethod, LPCWSTR, LPCWSTR,
+                         ICoreWebView2CallDevToolsProtocolMethodCompletedHandler*)
+  VELLMOOR_UNUSED_METHOD(get_BrowserProcessId, UINT32*)
+  VELLMOOR_UNUSED_METHOD(get_CanGoBack, BOOL*)
+  VELLMOOR_UNUSED_METHOD(get_CanGoForward, BOOL*)
+  VELLMOOR_UNUSED_METHOD(GoBack)
+  VELLMOOR_UNUSED_METHOD(GoForward)
+  VELLMOOR_UNUSED_METHOD(GetDevToolsProtocolEventReceiver, LPCWSTR,
+                         ICoreWebView2DevToolsProtocolEventReceiver**)
+  VELLMOOR_UNUSED_METHOD(Stop)
+  VELLMOOR_UNUSED_EVENT(NewWindowRequested, ICoreWebView2NewWindowRequestedEventHandler)
+  VELLMOOR_UNUSED_EVENT(DocumentTitleChanged, ICoreWebView2DocumentTitleChangedEventHandler)
+  VELLMOOR_UNUSED_METHOD(get_DocumentTitle, LPWSTR*)
+  VELLMOOR_UNUSED_METHOD(AddHostObjectToScript, LPCWSTR, VARIANT*)
+  VELLMOOR_UNUSED_METHOD(RemoveHostObjectFromScript, LPCWSTR)
+  VELLMOOR_UNUSED_METHOD(OpenDevToolsWindow)
+  VELLMOOR_UNUSED_EVENT(WebResourceRequested, ICoreWebView2WebResourceRequestedEventHandler)
+  VELLMOOR_UNUSED_METHOD(AddWebResourceRequestedFilter, LPCWSTR, COREWEBVIEW2_WEB_RESOURCE_CONTEXT)
+  VELLMOOR_UNUSED_METHOD(RemoveWebResourceRequestedFilter, LPCWSTR,
+                         COREWEBVIEW2_WEB_RESOURCE_CONTEXT)
+  VELLMOOR_UNUSED_EVENT(WindowCloseRequested, ICoreWebView2WindowCloseRequestedEventHandler)
+  BOOL contains_fullscreen_element = FALSE;
+  FakeEvent<ICoreWebView2ContainsFullScreenElementChangedEventHandler> fullscreen_element_changed;
+  FakeEvent<ICoreWebView2ProcessFailedEventHandler> process_failed;
+};
+
+#undef VELLMOOR_UNUSED_EVENT
 
 #undef VELLMOOR_UNUSED_METHOD
 

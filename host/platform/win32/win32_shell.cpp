@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/url_origin.h"
@@ -23,6 +24,7 @@
 #include "platform/win32/context_menu.h"
 #include "platform/win32/downloads.h"
 #include "platform/win32/dpi_awareness.h"
+#include "platform/win32/fullscreen.h"
 #include "platform/win32/held_failure.h"
 #include "platform/win32/hresult_text.h"
 #include "platform/win32/main_thread.h"
@@ -53,6 +55,12 @@ struct ViewSlot {
   ICoreWebView2* view = nullptr;
 };
 
+bool has_class(HWND window, const wchar_t* name) {
+  wchar_t kind[64] = {};
+  return GetClassNameW(window, kind, static_cast<int>(std::size(kind))) &&
+         lstrcmpiW(kind, name) == 0;
+}
+
 template <class Handler, class Args>
 ComPtr<Handler> event_handler(REFIID iid, std::function<HRESULT(ICoreWebView2*, Args*)> function) {
   return ComPtr<Handler>::adopt(make_callback<Handler>(iid, std::move(function)));
@@ -82,6 +90,7 @@ struct NativeWindow {
   bool not_made = false;    // destroyed because its web view could not be made
   FollowedLinks followed;
   std::unique_ptr<PageWatch> watch;
+  std::shared_ptr<WindowFullscreen> fullscreen;  // held weakly by the view's handlers
 
   ~NativeWindow() {
     if (background) DeleteObject(background);
@@ -109,7 +118,7 @@ class Win32Shell final : public Shell, public HostActions {
     run_on_main([this] { on_ready(); });
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-      if (keys_for_native_controls(message)) continue;
+      if (fullscreen_key_in_host(message) || keys_for_native_controls(message)) continue;
       TranslateMessage(&message);
       DispatchMessageW(&message);
       // A failure that escaped a handler ends the run once the message is dispatched.
@@ -131,12 +140,23 @@ class Win32Shell final : public Shell, public HostActions {
   static bool keys_for_native_controls(MSG& message) {
     if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST || !message.hwnd)
       return false;
-    wchar_t kind[16] = {};
-    if (!GetClassNameW(message.hwnd, kind, static_cast<int>(std::size(kind))) ||
-        lstrcmpiW(kind, L"Button") != 0)
-      return false;
+    if (!has_class(message.hwnd, L"Button")) return false;
     HWND top = GetAncestor(message.hwnd, GA_ROOT);
     return top && IsDialogMessageW(top, &message);
+  }
+
+  // The fullscreen key where the host's own window has the keys: the window itself, or the
+  // buttons of its message or question. The web view's keys reach the engine, which raises
+  // AcceleratorKeyPressed for them.
+  static bool fullscreen_key_in_host(const MSG& message) {
+    if ((message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) || !message.hwnd)
+      return false;
+    HWND top = GetAncestor(message.hwnd, GA_ROOT);
+    if (!top || !has_class(top, kWindowClassName)) return false;
+    if (message.hwnd != top && !has_class(message.hwnd, L"Button")) return false;
+    auto* native = reinterpret_cast<NativeWindow*>(GetWindowLongPtrW(top, GWLP_USERDATA));
+    return native && native->fullscreen &&
+           native->fullscreen->on_key_down(message.wParam, message.lParam);
   }
 
   // HostActions: called from worker threads; the windows are touched on the loop thread only.
@@ -265,6 +285,11 @@ class Win32Shell final : public Shell, public HostActions {
                  });
     };
     made.watch = std::make_unique<PageWatch>(window, config.label, url, std::move(page));
+    made.fullscreen = std::make_shared<WindowFullscreen>(
+        window, window_kind(config.label), [this, label = config.label](std::string_view script) {
+          ask_page_out_of_fullscreen(label, script);
+        });
+    if (config.fullscreen) made.fullscreen->open_fullscreen(config.maximized);
     show_native_window(window, config);
     start_web_view(made, url);
     return ok_status();
@@ -512,6 +537,8 @@ class Win32Shell final : public Shell, public HostActions {
                                             .get(),
                                         &token));
 
+    check(wire_fullscreen(native.controller.get(), view, native.fullscreen));
+
     check(view->add_SourceChanged(
         event_handler<ICoreWebView2SourceChangedEventHandler, ICoreWebView2SourceChangedEventArgs>(
             IID_ICoreWebView2SourceChangedEventHandler,
@@ -547,6 +574,18 @@ class Win32Shell final : public Shell, public HostActions {
                        "(0x%08lX)\n",
                        label.c_str(), static_cast<unsigned long>(rejected));
       });
+    });
+  }
+
+  // Runs the fullscreen's script in the page the window shows now; a refusal is said.
+  void ask_page_out_of_fullscreen(const std::string& label, std::string_view script) {
+    NativeWindow* native = find(label);
+    if (!native || !native->view) return;
+    run_page_script(native->view.get(), std::string(script), [label](HRESULT ran) {
+      if (FAILED(ran))
+        std::fprintf(stderr,
+                     "window `%s`: the page could not be asked to leave fullscreen (0x%08lX)\n",
+                     label.c_str(), static_cast<unsigned long>(ran));
     });
   }
 
@@ -631,7 +670,9 @@ class Win32Shell final : public Shell, public HostActions {
         resize(native);
         return 0;
       case WM_GETMINMAXINFO:
-        apply_size_limits(native.window, native.config, *reinterpret_cast<MINMAXINFO*>(lparam));
+        // Covering the monitor, the window is as large as the monitor, whatever the record says.
+        if (!native.fullscreen || !native.fullscreen->is_fullscreen())
+          apply_size_limits(native.window, native.config, *reinterpret_cast<MINMAXINFO*>(lparam));
         return 0;
       case WM_ERASEBKGND:
         if (native.background) {
@@ -642,12 +683,19 @@ class Win32Shell final : public Shell, public HostActions {
         }
         break;
       case WM_DPICHANGED: {
+        if (native.fullscreen && native.fullscreen->is_fullscreen()) {
+          native.fullscreen->cover_monitor_again();
+          return 0;
+        }
         const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
         SetWindowPos(native.window, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
       }
+      case WM_DISPLAYCHANGE:
+        if (native.fullscreen) native.fullscreen->cover_monitor_again();
+        break;
       case WM_COMMAND:
         if (native.watch && native.watch->on_command(LOWORD(wparam), source_of(native))) return 0;
         break;
