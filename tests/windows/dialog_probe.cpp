@@ -10,8 +10,9 @@
 //   dialog-probe record-url <file> <url>   the stand-in browser: appends <url> to <file>
 //
 // On one window, named by the handle that `windows` prints:
-//   dialog-probe facts <handle>      prints the window's styles, rectangles and state, its DPI
-//                                    and the primary monitor's work area
+//   dialog-probe facts <handle>      prints the window's styles, rectangles and state, its DPI,
+//                                    the primary monitor's work area and the rectangle of the
+//                                    monitor the window is on
 //   dialog-probe centred <handle> <width> <height> [<dpi>]
 //                                    prints where the core's centring rule puts a window whose
 //                                    content is <width> x <height> logical pixels, with the
@@ -313,11 +314,14 @@ int print_facts(HWND window) {
   if (!window) return 1;
   RECT outer{};
   GetWindowRect(window, &outer);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
   const auto yes = [](bool value) { return value ? "true" : "false"; };
   std::printf(
       "{\"handle\":%s,\"class\":%s,\"text\":%s,\"style\":%lu,\"exstyle\":%lu,"
       "\"visible\":%s,\"iconic\":%s,\"zoomed\":%s,\"foreground\":%s,\"rect\":%s,\"client\":%s,"
-      "\"dpi\":%u,\"work_area\":%s}\n",
+      "\"dpi\":%u,\"work_area\":%s,\"monitor\":%s}\n",
       handle_json(window).c_str(), json_string(class_name(window)).c_str(),
       json_string(window_text(window)).c_str(),
       static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_STYLE)),
@@ -325,7 +329,7 @@ int print_facts(HWND window) {
       yes(IsWindowVisible(window)), yes(IsIconic(window)), yes(IsZoomed(window)),
       yes(GetForegroundWindow() == window), rect_json(outer).c_str(),
       rect_json(client_on_screen(window)).c_str(), dpi_of(window),
-      rect_json(primary_work_area()).c_str());
+      rect_json(primary_work_area()).c_str(), rect_json(monitor.rcMonitor).c_str());
   return 0;
 }
 

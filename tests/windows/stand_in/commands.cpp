@@ -57,6 +57,7 @@ const std::map<std::string, Handler>& handlers() {
       {"download", command_download},
       {"permission", command_permission},
       {"context_menu", command_context_menu},
+      {"fullscreen", command_fullscreen},
       {"process_failed", command_process_failed},
       {"responsive", command_responsive},
       {"network", command_network},

@@ -1,11 +1,13 @@
 #include "controller.h"
 
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "connection.h"
 #include "enum_names.h"
 #include "environment.h"
+#include "key_args.h"
 #include "loop.h"
 #include "text.h"
 #include "web_view.h"
@@ -51,6 +53,44 @@ nlohmann::json rect_json(const RECT& rect) {
   return {rect.left, rect.top, rect.right, rect.bottom};
 }
 
+std::optional<COREWEBVIEW2_KEY_EVENT_KIND> key_event_kind(UINT message) {
+  switch (message) {
+    case WM_KEYDOWN:
+      return COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN;
+    case WM_KEYUP:
+      return COREWEBVIEW2_KEY_EVENT_KIND_KEY_UP;
+    case WM_SYSKEYDOWN:
+      return COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN;
+    case WM_SYSKEYUP:
+      return COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_UP;
+  }
+  return std::nullopt;
+}
+
+// What the runtime offers the host as an accelerator: Escape always, a modifier key by itself
+// never, and any other key while Ctrl or Alt is held or when it types no character.
+bool is_accelerator(UINT key) {
+  switch (key) {
+    case VK_ESCAPE:
+      return true;
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+    case VK_LMENU:
+    case VK_RMENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_CAPITAL:
+      return false;
+  }
+  if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return true;
+  return MapVirtualKeyW(key, MAPVK_VK_TO_CHAR) == 0;
+}
+
 }  // namespace
 
 Controller::Controller(vellmoor::win32::ComPtr<Environment> environment, HWND parent)
@@ -78,6 +118,7 @@ HRESULT Controller::usable() const {
 
 void Controller::close_view() {
   if (m_window) DestroyWindow(std::exchange(m_window, nullptr));
+  m_AcceleratorKeyPressed.clear();
   m_view->close();
   report("closed", {{"view", m_view->number()}});
 }
@@ -88,7 +129,30 @@ void Controller::show_loaded(const std::string& uri) {
 
 void Controller::die() {
   if (m_window) DestroyWindow(std::exchange(m_window, nullptr));
+  m_AcceleratorKeyPressed.clear();
   m_view->die();
+}
+
+bool Controller::on_key(UINT message, WPARAM key, LPARAM flags) {
+  const auto kind = key_event_kind(message);
+  if (!kind || !m_view->alive() || !is_accelerator(static_cast<UINT>(key))) return false;
+  // The runtime waits for the host's answer before the page gets the key, if it gets it.
+  vellmoor::win32::ComPtr<Controller> held(this);
+  auto args = vellmoor::win32::ComPtr<AcceleratorKeyArgs>::adopt(
+      new AcceleratorKeyArgs(*kind, static_cast<UINT>(key), flags));
+  m_AcceleratorKeyPressed.raise(static_cast<ICoreWebView2Controller*>(this), args.get());
+  const int number = m_view->number();
+  report("key",
+         {{"view", number}, {"key", key}, {"kind", name_of(*kind)}, {"handled", args->handled()}});
+  if (args->handled()) return true;
+  // Escape ends an element's fullscreen, as the runtime's own handling of the key does.
+  if (key == VK_ESCAPE && *kind == COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN &&
+      m_view->fullscreen_element())
+    post([number] {
+      WebView* view = find_view(number);
+      if (view && view->alive() && view->fullscreen_element()) view->set_fullscreen_element(false);
+    });
+  return false;
 }
 
 HRESULT Controller::get_IsVisible(BOOL* out) {
@@ -134,6 +198,20 @@ HRESULT Controller::MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON reason) {
       SetFocus(controller->m_window);
   });
   return S_OK;
+}
+
+HRESULT Controller::add_AcceleratorKeyPressed(
+    ICoreWebView2AcceleratorKeyPressedEventHandler* handler, EventRegistrationToken* token) {
+  STAND_IN_ENTER_WHILE("add_AcceleratorKeyPressed", usable());
+  const HRESULT added = m_AcceleratorKeyPressed.add(handler, token);
+  if (SUCCEEDED(added))
+    report("subscribed", {{"view", m_view->number()}, {"name", "AcceleratorKeyPressed"}});
+  return added;
+}
+
+HRESULT Controller::remove_AcceleratorKeyPressed(EventRegistrationToken token) {
+  STAND_IN_ENTER_WHILE("remove_AcceleratorKeyPressed", usable());
+  return m_AcceleratorKeyPressed.remove(token);
 }
 
 HRESULT Controller::get_ParentWindow(HWND* out) {
@@ -202,6 +280,12 @@ LRESULT CALLBACK Controller::procedure(HWND window, UINT message, WPARAM wparam,
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
   auto* controller = reinterpret_cast<Controller*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (controller && key_event_kind(message) && controller->on_key(message, wparam, lparam))
+    return 0;
+  // A click in the page gives it the keys, as in any browser.
+  if (controller && (message == WM_LBUTTONDOWN || message == WM_MBUTTONDOWN ||
+                     message == WM_RBUTTONDOWN))
+    SetFocus(window);
   if (message == WM_ERASEBKGND && controller) {
     // A clear colour shows the host's window behind the page.
     if (controller->m_color.A == 0) return 1;

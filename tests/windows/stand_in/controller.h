@@ -1,12 +1,14 @@
 // The controller of one view (ICoreWebView2Controller up to Controller4): a child window of the
 // stand-in's own class in the host's window, which follows the bounds and visibility the host
-// gives, filled with the default background colour where a page would paint. Closing it, or
-// releasing its last reference, closes its view.
+// gives, filled with the default background colour where a page would paint, and offers the host
+// the accelerator keys typed into it first. Closing it, or releasing its last reference, closes
+// its view.
 #pragma once
 
 #include <string>
 
 #include "com_object.h"
+#include "handlers.h"
 #include "platform/win32/com_ptr.h"
 
 namespace stand_in {
@@ -40,9 +42,10 @@ class Controller final : public Object<ICoreWebView2Controller4> {
   STAND_IN_NOT_IMPLEMENTED(add_LostFocus, ICoreWebView2FocusChangedEventHandler*,
                            EventRegistrationToken*)
   STAND_IN_NOT_IMPLEMENTED(remove_LostFocus, EventRegistrationToken)
-  STAND_IN_NOT_IMPLEMENTED(add_AcceleratorKeyPressed,
-                           ICoreWebView2AcceleratorKeyPressedEventHandler*, EventRegistrationToken*)
-  STAND_IN_NOT_IMPLEMENTED(remove_AcceleratorKeyPressed, EventRegistrationToken)
+  HRESULT STDMETHODCALLTYPE
+  add_AcceleratorKeyPressed(ICoreWebView2AcceleratorKeyPressedEventHandler* handler,
+                            EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_AcceleratorKeyPressed(EventRegistrationToken token) override;
   HRESULT STDMETHODCALLTYPE get_ParentWindow(HWND* out) override;
   STAND_IN_NOT_IMPLEMENTED(put_ParentWindow, HWND)
   HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override;
@@ -78,6 +81,8 @@ class Controller final : public Object<ICoreWebView2Controller4> {
  private:
   HRESULT usable() const;
   void close_view();
+  // A key message of the view's window; true when the host handled it and the page gets nothing.
+  bool on_key(UINT message, WPARAM key, LPARAM flags);
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
   vellmoor::win32::ComPtr<WebView> m_view;
@@ -87,6 +92,7 @@ class Controller final : public Object<ICoreWebView2Controller4> {
   BOOL m_visible = TRUE;
   BOOL m_allow_drop = TRUE;
   COREWEBVIEW2_COLOR m_color{255, 255, 255, 255};
+  Handlers<ICoreWebView2AcceleratorKeyPressedEventHandler> m_AcceleratorKeyPressed;
 };
 
 // The controller of the view numbered `number`, while it exists.

@@ -80,6 +80,10 @@ static_assert(COREWEBVIEW2_PERMISSION_STATE_DENY == 2);
 constexpr std::string_view kMoveFocusReason[] = {"PROGRAMMATIC", "NEXT", "PREVIOUS"};
 static_assert(COREWEBVIEW2_MOVE_FOCUS_REASON_PREVIOUS == 2);
 
+constexpr std::string_view kKeyEventKind[] = {"KEY_DOWN", "KEY_UP", "SYSTEM_KEY_DOWN",
+                                              "SYSTEM_KEY_UP"};
+static_assert(COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_UP == std::size(kKeyEventKind) - 1);
+
 template <std::size_t N>
 std::string name_in(const std::string_view (&names)[N], int value) {
   if (value < 0 || static_cast<std::size_t>(value) >= N) return std::to_string(value);
@@ -106,6 +110,9 @@ std::string name_of(COREWEBVIEW2_PERMISSION_STATE value) {
 }
 std::string name_of(COREWEBVIEW2_MOVE_FOCUS_REASON value) {
   return name_in(kMoveFocusReason, value);
+}
+std::string name_of(COREWEBVIEW2_KEY_EVENT_KIND value) {
+  return name_in(kKeyEventKind, value);
 }
 
 std::optional<COREWEBVIEW2_WEB_ERROR_STATUS> web_error_status(std::string_view name) {

@@ -14,6 +14,7 @@ std::string name_of(COREWEBVIEW2_WEB_ERROR_STATUS value);
 std::string name_of(COREWEBVIEW2_WEB_RESOURCE_CONTEXT value);
 std::string name_of(COREWEBVIEW2_PERMISSION_STATE value);
 std::string name_of(COREWEBVIEW2_MOVE_FOCUS_REASON value);
+std::string name_of(COREWEBVIEW2_KEY_EVENT_KIND value);
 
 std::optional<COREWEBVIEW2_WEB_ERROR_STATUS> web_error_status(std::string_view name);
 std::optional<COREWEBVIEW2_WEB_RESOURCE_CONTEXT> resource_context(std::string_view name);

@@ -1,5 +1,6 @@
 // The commands in which the page does something: posts a message, asks for a new window, a
-// download, a permission or its context menu, navigates itself or a frame, or loads something.
+// download, a permission or its context menu, navigates itself or a frame, loads something, or
+// puts an element into fullscreen or out of it.
 #include "address.h"
 #include "commands.h"
 #include "connection.h"
@@ -102,6 +103,15 @@ void command_permission(const nlohmann::json& command, Reply reply) {
   args->deferral().after_handlers([args, reply] {
     reply.done({{"state", name_of(args->state())}});
   });
+}
+
+void command_fullscreen(const nlohmann::json& command, Reply reply) {
+  WebView* view = commanded_view(command, reply);
+  if (!view) return;
+  const bool contains = command.at("element").get<bool>();
+  // The runtime says so only when it changes.
+  if (contains != view->fullscreen_element()) view->set_fullscreen_element(contains);
+  reply.done({{"contains", view->fullscreen_element()}});
 }
 
 void command_context_menu(const nlohmann::json& command, Reply reply) {

@@ -53,6 +53,7 @@ nlohmann::json describe(HWND window) {
           {"rect", rect_json(rect)},
           {"client", rect_json(client)},
           {"work_area", rect_json(monitor.rcWork)},
+          {"monitor", rect_json(monitor.rcMonitor)},
           {"style", static_cast<std::uint32_t>(GetWindowLongW(window, GWL_STYLE))},
           {"exstyle", static_cast<std::uint32_t>(GetWindowLongW(window, GWL_EXSTYLE))},
           {"visible", IsWindowVisible(window) != FALSE},
@@ -72,7 +73,8 @@ void command_state(const nlohmann::json& command, Reply reply) {
               {"visible", controller && controller->visible()},
               {"closed", view->closed()},
               {"dead", view->dead()},
-              {"hung", view->hung()}});
+              {"hung", view->hung()},
+              {"fullscreen_element", view->fullscreen_element()}});
 }
 
 void command_windows(const nlohmann::json&, Reply reply) {

@@ -125,6 +125,21 @@ HRESULT WebView::ExecuteScript(LPCWSTR script, ScriptDone* handler) {
   return S_OK;
 }
 
+HRESULT WebView::get_ContainsFullScreenElement(BOOL* out) {
+  STAND_IN_ENTER_WHILE("get_ContainsFullScreenElement", usable());
+  if (!out) return E_POINTER;
+  *out = m_fullscreen_element ? TRUE : FALSE;
+  return S_OK;
+}
+
+void WebView::set_fullscreen_element(bool contains) {
+  m_fullscreen_element = contains;
+  ComPtr<WebView> held(this);
+  m_ContainsFullScreenElementChanged.raise(static_cast<ICoreWebView2*>(this),
+                                           static_cast<IUnknown*>(nullptr));
+  report("fullscreen_element", {{"view", m_number}, {"contains", contains}});
+}
+
 HRESULT WebView::AddWebResourceRequestedFilter(LPCWSTR uri,
                                                COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
   STAND_IN_ENTER_WHILE("AddWebResourceRequestedFilter", usable());
@@ -183,6 +198,7 @@ void WebView::answer() {
 void WebView::lose_page() {
   m_page_gone = true;
   m_hung = false;
+  m_fullscreen_element = false;
   for (auto& done : std::exchange(m_held, {})) {
     post([number = m_number, done] {
       WebView* view = find_view(number);
@@ -203,6 +219,7 @@ void WebView::die() {
 
 // What the host gave the view goes with it, so nothing of the host's is called any more.
 void WebView::release_everything() {
+  m_fullscreen_element = false;
   m_held.clear();
   m_navigation.reset();
   m_NavigationStarting.clear();

@@ -71,7 +71,7 @@ class WebView final : public Object<ICoreWebView2_11> {
   STAND_IN_NOT_IMPLEMENTED(AddHostObjectToScript, LPCWSTR, VARIANT*)
   STAND_IN_NOT_IMPLEMENTED(RemoveHostObjectFromScript, LPCWSTR)
   STAND_IN_NOT_IMPLEMENTED(OpenDevToolsWindow)
-  STAND_IN_NOT_IMPLEMENTED(get_ContainsFullScreenElement, BOOL*)
+  HRESULT STDMETHODCALLTYPE get_ContainsFullScreenElement(BOOL* out) override;
   HRESULT STDMETHODCALLTYPE
   AddWebResourceRequestedFilter(LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) override;
   HRESULT STDMETHODCALLTYPE
@@ -160,12 +160,18 @@ class WebView final : public Object<ICoreWebView2_11> {
     m_navigated = true;
   }
 
+  bool fullscreen_element() const { return m_fullscreen_element; }
+  // An element of the page enters or leaves fullscreen: the property changes, then
+  // ContainsFullScreenElementChanged is raised (with no arguments) and reported.
+  void set_fullscreen_element(bool contains);
+
   bool hung() const { return m_hung; }
   // RENDER_PROCESS_UNRESPONSIVE: script completions wait until the page answers.
   void hang() { m_hung = true; }
   // The hung page answers: the completions held meanwhile are given, in order.
   void answer();
-  // RENDER_PROCESS_EXITED: scripts fail until a new page is committed.
+  // RENDER_PROCESS_EXITED: scripts fail until a new page is committed, and no element of the
+  // page is fullscreen any more.
   void lose_page();
 
   // The controller closed the view: its handlers go and it raises nothing more.
@@ -196,6 +202,7 @@ class WebView final : public Object<ICoreWebView2_11> {
   std::vector<Filter> m_filters;
   std::shared_ptr<Navigation> m_navigation;
   bool m_closed = false, m_dead = false, m_hung = false, m_page_gone = false;
+  bool m_fullscreen_element = false;
   std::vector<vellmoor::win32::ComPtr<ScriptDone>> m_held;
 };
 
