@@ -93,13 +93,7 @@ class MessageLook(StandInTestCase):
     def test_the_message_in_place_of_a_page_that_keeps_ending(self):
         run = self.launch()
         view = run.page("main")["view"]
-        for _ in range(2):
-            after = run.runtime.events()[-1]["seq"]
-            run.runtime.command("process_failed", view=view, kind="RENDER_PROCESS_EXITED",
-                                reason="CRASHED")
-            run.page("main", after=after)
-        run.runtime.command("process_failed", view=view, kind="RENDER_PROCESS_EXITED",
-                            reason="CRASHED")
+        run.end_page_until_the_message("main", view)
         client, parts = self.shown(run, [STOPPED, "Try again"])
         message, button = parts[STOPPED]["rect"], parts["Try again"]["rect"]
         for rect in (message, button):
