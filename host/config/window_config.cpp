@@ -359,8 +359,8 @@ std::optional<std::string_view> window_option_key(std::string_view spelling) {
   return std::string_view(spec->name);
 }
 
-bool WindowConfig::dark_theme() const {
-  if (!theme) return false;
+bool WindowConfig::dark_theme(bool system_dark) const {
+  if (!theme) return system_dark;
   std::string lower = *theme;
   std::transform(lower.begin(), lower.end(), lower.begin(), ascii_lower);
   return lower == "dark";

@@ -97,8 +97,9 @@ struct WindowConfig {
   std::optional<std::string> requested_by_scene_identifier;
   bool general_autofill_enabled = true;
 
-  // "dark" in any letter case; anything else is light; none follows the system.
-  bool dark_theme() const;
+  // Whether the window's title bar is dark: `theme` "dark" in any letter case is, any other text
+  // is light, and without a theme the system's light or dark setting for apps decides.
+  bool dark_theme(bool system_dark) const;
 };
 
 // Reads window options. Every key is optional; the first unknown key, key given twice (also in

@@ -62,14 +62,36 @@ TEST(WindowConfig, ReadsTheStructuredValues) {
   EXPECT_EQ(config->background_color, (Color{20, 18, 16, 255}));
   EXPECT_EQ(config->prevent_overflow, PreventOverflow(Margin{4, 8}));
   EXPECT_EQ(config->traffic_light_position, (Position{1, 2}));
-  EXPECT_TRUE(config->dark_theme());
+  EXPECT_TRUE(config->dark_theme(false));
   EXPECT_EQ(config->background_throttling, BackgroundThrottling::Suspend);
   EXPECT_EQ(config->scroll_bar_style, ScrollBarStyle::FluentOverlay);
   EXPECT_EQ(config->window_effects, R"({"effects":[]})");
   EXPECT_EQ((*config->data_store_identifier)[15], 255);
   EXPECT_FALSE(config->devtools.has_value());
   EXPECT_EQ(read(R"({"backgroundColor": [1, 2, 3, 4]})")->background_color, (Color{1, 2, 3, 4}));
-  EXPECT_FALSE(read(R"({"theme": "light"})")->dark_theme());
+}
+
+TEST(WindowConfig, TheThemeDecidesTheTitleBarAndWithoutOneTheSystemDoes) {
+  struct Case {
+    const char* options;
+    bool system_dark, dark;
+  };
+  const Case cases[] = {
+      {R"({"theme": "dark"})", false, true},
+      {R"({"theme": "DaRk"})", false, true},
+      {R"({"theme": "light"})", true, false},
+      {R"({"theme": "dark "})", true, false},
+      {R"({"theme": ""})", true, false},
+      {R"({})", true, true},
+      {R"({})", false, false},
+      {R"({"theme": null})", true, true},
+      {R"({"theme": null})", false, false},
+  };
+  for (const Case& c : cases) {
+    auto config = read(c.options);
+    ASSERT_TRUE(config.ok()) << c.options;
+    EXPECT_EQ(config->dark_theme(c.system_dark), c.dark) << c.options << " " << c.system_dark;
+  }
 }
 
 TEST(WindowConfig, RefusalsNameTheKey) {

@@ -133,14 +133,16 @@ document.body.appendChild(frame);
 return true;""" % (self.site.site + "save.dat"))
         wait_until(lambda: "/save.dat" in self.site.served)
         self.assertIn("/save.dat", self.site.served)
-        time.sleep(2)
+        # The refusal is said once the engine has handed the download over, which on a busy
+        # machine may be well after the website served it; nothing is written after it.
+        self.assertTrue(wait_until(lambda: "a download was refused" in self.launcher.stderr(), 30),
+                        self.launcher.stderr())
         with open(existing, "rb") as file:
             self.assertEqual(file.read(), b"the player's own save")
         written = [os.path.join(folder, name) for folder, _, names in os.walk(self.home)
                    for name in names if "save" in name]
         self.assertEqual(written, [existing])
         self.assertEqual(self.opened_urls(), [])
-        self.assertIn("a download was refused", self.launcher.stderr())
 
     def test_a_flood_of_huge_calls_leaves_the_launcher_answering(self):
         flood = """

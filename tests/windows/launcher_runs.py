@@ -67,6 +67,19 @@ class LauncherRun:
         document, _ = self.runtime.wait_for_document(view, timeout, after=after)
         return document
 
+    def end_page_until_the_message(self, label, view):
+        """Ends the window's page three times, as a crash: twice it loads again, and the third
+        time the window's message stands in its place. Gives the two `document` events."""
+        documents = []
+        for _ in range(2):
+            after = self.runtime.events()[-1]["seq"]
+            self.runtime.command("process_failed", view=view, kind="RENDER_PROCESS_EXITED",
+                                 reason="CRASHED")
+            documents.append(self.page(label, after=after))
+        self.runtime.command("process_failed", view=view, kind="RENDER_PROCESS_EXITED",
+                             reason="CRASHED")
+        return documents
+
     def post_call(self, view, command, args=None, key=None, source=None, written_sender=None):
         """Posts a bridge call as the relay does, from `source` (the view's page by default);
         gives the ids its answer would carry (resolve, reject)."""

@@ -37,14 +37,8 @@ class PageFaults(StandInTestCase):
     def test_a_page_that_ends_is_loaded_again_then_the_message_stands(self):
         run = self.launch()
         view = run.page("main")["view"]
-        for _ in range(2):
-            after = run.runtime.events()[-1]["seq"]
-            run.runtime.command("process_failed", view=view, kind="RENDER_PROCESS_EXITED",
-                                reason="CRASHED")
-            document = run.page("main", after=after)
-            self.assertEqual(document["uri"], LAUNCHER_PAGE)
-        run.runtime.command("process_failed", view=view, kind="RENDER_PROCESS_EXITED",
-                            reason="CRASHED")
+        documents = run.end_page_until_the_message("main", view)
+        self.assertEqual([d["uri"] for d in documents], [LAUNCHER_PAGE] * 2)
         self.wait_for_children(TITLE, [
             ("Static", "The launcher stopped working several times in a row."),
             ("Button", "Try again")])

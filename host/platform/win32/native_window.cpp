@@ -52,16 +52,40 @@ DWORD extended_style_of(const WindowConfig& config) {
   return style;
 }
 
-// The frame the system draws around the content at the window's DPI.
-FrameSize frame_of(HWND window) {
+// The primary monitor's DPI (the monitor that holds the point 0, 0); the system's where the
+// system cannot say per monitor.
+UINT primary_monitor_dpi() {
+  using ForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  static const auto for_monitor = [] {
+    HMODULE shcore = LoadLibraryW(L"shcore.dll");
+    return shcore ? reinterpret_cast<ForMonitor>(
+                        reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
+                  : nullptr;
+  }();
+  constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+  UINT x = 0, y = 0;
+  if (for_monitor &&
+      SUCCEEDED(for_monitor(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), kEffectiveDpi,
+                            &x, &y)) &&
+      x > 0)
+    return x;
+  return window_dpi(nullptr);
+}
+
+// The frame the system draws around the window's content at `dpi`.
+FrameSize frame_of(HWND window, UINT dpi) {
   static const auto adjust =
       user32_function<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
   const auto extended = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
   RECT rect{0, 0, 0, 0};
-  if (!(adjust && adjust(&rect, style, FALSE, extended, window_dpi(window))))
+  if (!(adjust && adjust(&rect, style, FALSE, extended, dpi)))
     AdjustWindowRectEx(&rect, style, FALSE, extended);
   return FrameSize{-rect.left, rect.right, -rect.top, rect.bottom};
+}
+
+FrameSize frame_of(HWND window) {
+  return frame_of(window, window_dpi(window));
 }
 
 int scaled(double logical, double scale) {
@@ -95,8 +119,10 @@ void set_icon(HWND window) {
 }
 
 void place(HWND window, const WindowConfig& config) {
-  const double scale = window_scale(window);
-  const FrameSize frame = config.decorations ? frame_of(window) : FrameSize{};
+  // A centred window goes to the primary monitor, and is measured by its scale.
+  const UINT dpi = config.center ? primary_monitor_dpi() : window_dpi(window);
+  const double scale = static_cast<double>(dpi) / kDefaultDpi;
+  const FrameSize frame = config.decorations ? frame_of(window, dpi) : FrameSize{};
   const double width = std::max(config.width, config.min_width.value_or(0));
   const double height = std::max(config.height, config.min_height.value_or(0));
   const int outer_width = scaled(width, scale) + frame.left + frame.right;
@@ -179,13 +205,6 @@ void show_native_window(HWND window, const WindowConfig& config) {
   ShowWindow(window, show);
   UpdateWindow(window);
   if (config.focus) SetForegroundWindow(window);
-}
-
-void focus_native_window(HWND window) {
-  if (!IsWindowVisible(window) || IsIconic(window)) return;
-  if (GetForegroundWindow() == window) return;
-  SetForegroundWindow(window);
-  SetFocus(window);
 }
 
 }  // namespace vellmoor::win32

@@ -31,7 +31,4 @@ void apply_size_limits(HWND window, const WindowConfig& config, MINMAXINFO& limi
 // and is shown as it is.
 void show_native_window(HWND window, const WindowConfig& config);
 
-// To the front with the keyboard focus, if visible and not minimised.
-void focus_native_window(HWND window);
-
 }  // namespace vellmoor::win32

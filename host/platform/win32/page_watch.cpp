@@ -4,12 +4,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cwchar>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <utility>
 
 #include "platform/win32/com_ptr.h"
 #include "platform/win32/load_error.h"
+#include "platform/win32/message_look.h"
 #include "platform/win32/wide_text.h"
 
 namespace vellmoor::win32 {
@@ -17,14 +19,21 @@ namespace vellmoor::win32 {
 namespace {
 
 using namespace page_watch_ids;
-constexpr int kBarHeight = 40, kButtonWidth = 120, kButtonHeight = 28, kGap = 8;
+// In 96-DPI pixels, scaled with the window; a text larger than these gets its own size.
+constexpr int kBarHeight = 40, kButtonWidth = 120, kButtonHeight = 28, kGap = 8, kMargin = 24;
+// Room around a button's text, across and down.
+constexpr int kButtonPaddingX = 24, kButtonPaddingY = 10;
 
 HWND child(HWND parent, const wchar_t* kind, const std::wstring& text, DWORD style, WORD id) {
-  HWND made = CreateWindowExW(0, kind, text.c_str(), WS_CHILD | style, 0, 0, 0, 0, parent,
-                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-                              GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
-  return made;
+  return CreateWindowExW(0, kind, text.c_str(), WS_CHILD | style, 0, 0, 0, 0, parent,
+                         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+                         GetModuleHandleW(nullptr), nullptr);
+}
+
+std::wstring text_of(HWND control) {
+  wchar_t text[512] = {};
+  GetWindowTextW(control, text, static_cast<int>(std::size(text)));
+  return text;
 }
 
 const char* failure_name(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
@@ -90,6 +99,35 @@ PageWatch::PageWatch(HWND window, std::string label, std::string start_url, Page
   m_reload = child(window, L"BUTTON", L"&Reload", BS_PUSHBUTTON | WS_TABSTOP, kReloadHung);
   m_note = child(window, L"STATIC", L"", SS_LEFTNOWORDWRAP | SS_CENTERIMAGE, kNote);
   m_close_note = child(window, L"BUTTON", L"&Close", BS_PUSHBUTTON | WS_TABSTOP, kCloseNote);
+  take_look(dpi_of(window));
+}
+
+void PageWatch::on_dpi_changed(UINT dpi) {
+  take_look(dpi);
+  relayout();
+}
+
+void PageWatch::take_look(UINT dpi) {
+  auto look = std::make_unique<MessageLook>(dpi);
+  const auto font =
+      reinterpret_cast<WPARAM>(look->font() ? look->font() : GetStockObject(DEFAULT_GUI_FONT));
+  for (HWND part : {m_message, m_button, m_hang_text, m_wait, m_reload, m_note, m_close_note})
+    SendMessageW(part, WM_SETFONT, font, TRUE);
+  // The controls hold the new font before the old one goes.
+  m_look = std::move(look);
+}
+
+HBRUSH PageWatch::colour(HDC dc, HWND control) const {
+  if (GetParent(control) != m_window) return nullptr;
+  for (HWND part : {m_message, m_button, m_hang_text, m_wait, m_reload, m_note, m_close_note})
+    if (part == control) return m_look->colour(dc);
+  return nullptr;
+}
+
+bool PageWatch::paint_background(HDC dc, RECT client) const {
+  if (showing() == Showing{}) return false;
+  FillRect(dc, &client, m_look->background());
+  return true;
 }
 
 void PageWatch::on_process_failed(ICoreWebView2ProcessFailedEventArgs* args,
@@ -372,41 +410,52 @@ void PageWatch::relayout() {
 }
 
 RECT PageWatch::layout(RECT client) {
+  const MessageLook& look = *m_look;
   const int width = client.right - client.left, height = client.bottom - client.top;
+  const int gap = look.scaled(kGap);
+  // A button fits its text in the window's font, and is never smaller than the usual size.
+  const auto button_size = [&](HWND button, int least_width) {
+    const SIZE text = look.text_size(text_of(button).c_str(), 0);
+    return SIZE{std::max<int>(least_width, text.cx + look.scaled(kButtonPaddingX)),
+                std::max<int>(look.scaled(kButtonHeight), text.cy + look.scaled(kButtonPaddingY))};
+  };
   const bool message = m_ended || m_load_failed;
   ShowWindow(m_message, message ? SW_SHOW : SW_HIDE);
   ShowWindow(m_button, message ? SW_SHOW : SW_HIDE);
   if (message) {
-    const int text_height = 60;
-    const int top = client.top + (height - text_height - kGap - kButtonHeight) / 2;
-    MoveWindow(m_message, client.left + 24, top, std::max(0, width - 48), text_height, TRUE);
-    MoveWindow(m_button, client.left + (width - kButtonWidth * 2) / 2, top + text_height + kGap,
-               kButtonWidth * 2, kButtonHeight, TRUE);
+    const int margin = look.scaled(kMargin);
+    const int text_width = std::max(0, width - 2 * margin);
+    const int text_height = look.text_size(text_of(m_message).c_str(), text_width).cy;
+    const SIZE button = button_size(m_button, look.scaled(kButtonWidth * 2));
+    const int top = client.top + std::max<int>(0, (height - text_height - gap - button.cy) / 2);
+    MoveWindow(m_message, client.left + margin, top, text_width, text_height, TRUE);
+    MoveWindow(m_button, client.left + (width - button.cx) / 2, top + text_height + gap, button.cx,
+               button.cy, TRUE);
   }
-  // The bars, one above the other over the page: the note, then the question.
+  // The bars, one above the other over the page: the note, then the question. Each is as high
+  // as its buttons with half a gap above and below, and never lower than the usual bar.
   RECT rest = client;
+  const auto bar = [&](HWND text, std::initializer_list<HWND> buttons) {
+    int right = client.right - gap, bar_height = look.scaled(kBarHeight);
+    for (HWND button : buttons)
+      bar_height = std::max<int>(bar_height, button_size(button, 0).cy + gap);
+    for (auto it = std::rbegin(buttons); it != std::rend(buttons); ++it) {
+      const SIZE size = button_size(*it, look.scaled(kButtonWidth));
+      right -= size.cx;
+      MoveWindow(*it, right, rest.top + (bar_height - size.cy) / 2, size.cx, size.cy, TRUE);
+      right -= gap;
+    }
+    MoveWindow(text, client.left + gap, rest.top, std::max<int>(0, right - gap - client.left - gap),
+               bar_height, TRUE);
+    rest.top += bar_height;
+  };
   const bool note = m_note_shown && !message;
   ShowWindow(m_note, note ? SW_SHOW : SW_HIDE);
   ShowWindow(m_close_note, note ? SW_SHOW : SW_HIDE);
-  if (note) {
-    const int close_left = client.right - kGap - kButtonWidth;
-    MoveWindow(m_note, client.left + kGap, rest.top, std::max(0, close_left - 2 * kGap), kBarHeight,
-               TRUE);
-    MoveWindow(m_close_note, close_left, rest.top + (kBarHeight - kButtonHeight) / 2, kButtonWidth,
-               kButtonHeight, TRUE);
-    rest.top += kBarHeight;
-  }
-  const bool bar = m_hang_shown && !message;
-  for (HWND part : {m_hang_text, m_wait, m_reload}) ShowWindow(part, bar ? SW_SHOW : SW_HIDE);
-  if (!bar) return rest;
-  const int button_top = rest.top + (kBarHeight - kButtonHeight) / 2;
-  const int reload_left = client.right - kGap - kButtonWidth;
-  const int wait_left = reload_left - kGap - kButtonWidth;
-  MoveWindow(m_hang_text, client.left + kGap, rest.top, std::max(0, wait_left - 2 * kGap),
-             kBarHeight, TRUE);
-  MoveWindow(m_wait, wait_left, button_top, kButtonWidth, kButtonHeight, TRUE);
-  MoveWindow(m_reload, reload_left, button_top, kButtonWidth, kButtonHeight, TRUE);
-  rest.top += kBarHeight;
+  if (note) bar(m_note, {m_close_note});
+  const bool question = m_hang_shown && !message;
+  for (HWND part : {m_hang_text, m_wait, m_reload}) ShowWindow(part, question ? SW_SHOW : SW_HIDE);
+  if (question) bar(m_hang_text, {m_wait, m_reload});
   return rest;
 }
 

@@ -8,8 +8,10 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "platform/win32/message_look.h"
 #include "platform/win32/webview2_support.h"
 #include "windows/load_failure.h"
 #include "windows/page_end.h"
@@ -64,6 +66,13 @@ class PageWatch {
   bool take_focus();
   // Places the children in the client area and gives back the part left for the web view.
   RECT layout(RECT client);
+  // WM_DPICHANGED: the children take the font and sizes of the new scale.
+  void on_dpi_changed(UINT dpi);
+  // WM_CTLCOLORSTATIC and WM_CTLCOLORBTN: the brush for one of the watch's children, with the
+  // colours set in `dc`; null for any other control.
+  HBRUSH colour(HDC dc, HWND control) const;
+  // WM_ERASEBKGND: while anything of the watch stands, the client area takes its background.
+  bool paint_background(HDC dc, RECT client) const;
 
   // What the watch shows over or in place of the page, as its children are told to.
   struct Showing {
@@ -93,6 +102,7 @@ class PageWatch {
   void probe();
   void drop_probe();
   void relayout();
+  void take_look(UINT dpi);
 
   HWND m_window;
   std::string m_label;
@@ -115,6 +125,7 @@ class PageWatch {
   HWND m_message = nullptr, m_button = nullptr;
   HWND m_hang_text = nullptr, m_wait = nullptr, m_reload = nullptr;
   HWND m_note = nullptr, m_close_note = nullptr;
+  std::unique_ptr<MessageLook> m_look;
 };
 
 }  // namespace vellmoor::win32

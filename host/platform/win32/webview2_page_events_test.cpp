@@ -456,6 +456,24 @@ TEST(ProcessFailed, AHungPageIsAskedAboutAfterThePatienceAndWaitingAsksAgainLate
   EXPECT_FALSE(watched.watch->on_timer(0x1234));
 }
 
+// A move to a monitor of another scale: the bar grows with it, and the page makes room.
+TEST(ProcessFailed, TheBarTakesTheSizeOfTheWindowsScale) {
+  constexpr auto kUnresponsive = COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE;
+  WatchedWindow watched("main");
+  watched.fail(kUnresponsive);
+  watched.now += kHangPatience * 2;
+  watched.tick();
+  ASSERT_TRUE(watched.question());
+  const auto page_top_at = [&](UINT dpi) {
+    watched.watch->on_dpi_changed(dpi);
+    return watched.page().top;
+  };
+  EXPECT_EQ(page_top_at(96), 40);
+  EXPECT_EQ(page_top_at(192), 80);
+  EXPECT_EQ(page_top_at(144), 60);
+  EXPECT_EQ(page_top_at(96), 40);
+}
+
 TEST(ProcessFailed, AnEndedPageIsNotAskedAboutAndAnEndTakesTheQuestionAway) {
   constexpr auto kUnresponsive = COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE;
   WatchedWindow watched("game");

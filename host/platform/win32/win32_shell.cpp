@@ -24,6 +24,7 @@
 #include "platform/win32/context_menu.h"
 #include "platform/win32/downloads.h"
 #include "platform/win32/dpi_awareness.h"
+#include "platform/win32/foreground.h"
 #include "platform/win32/fullscreen.h"
 #include "platform/win32/held_failure.h"
 #include "platform/win32/hresult_text.h"
@@ -37,6 +38,7 @@
 #include "platform/win32/runtime_check.h"
 #include "platform/win32/single_instance.h"
 #include "platform/win32/system_open.h"
+#include "platform/win32/title_bar.h"
 #include "platform/win32/web_environment.h"
 #include "platform/win32/web_messages.h"
 #include "platform/win32/web_view.h"
@@ -261,6 +263,7 @@ class Win32Shell final : public Shell, public HostActions {
     if (!window)
       return not_made(config.label,
                       Error{"the window could not be made: " + os_error_text(GetLastError())});
+    apply_title_bar_theme(window, config, system_apps_dark());
     NativeWindow& made = *native;
     m_windows[config.label] = std::move(native);
     PageActions page;
@@ -674,15 +677,27 @@ class Win32Shell final : public Shell, public HostActions {
         if (!native.fullscreen || !native.fullscreen->is_fullscreen())
           apply_size_limits(native.window, native.config, *reinterpret_cast<MINMAXINFO*>(lparam));
         return 0;
-      case WM_ERASEBKGND:
+      case WM_ERASEBKGND: {
+        RECT client;
+        GetClientRect(native.window, &client);
+        const auto dc = reinterpret_cast<HDC>(wparam);
+        if (native.watch && native.watch->paint_background(dc, client)) return 1;
         if (native.background) {
-          RECT client;
-          GetClientRect(native.window, &client);
-          FillRect(reinterpret_cast<HDC>(wparam), &client, native.background);
+          FillRect(dc, &client, native.background);
           return 1;
         }
         break;
+      }
+      case WM_CTLCOLORSTATIC:
+      case WM_CTLCOLORBTN:
+        if (native.watch)
+          if (HBRUSH brush = native.watch->colour(reinterpret_cast<HDC>(wparam),
+                                                  reinterpret_cast<HWND>(lparam)))
+            return reinterpret_cast<LRESULT>(brush);
+        break;
       case WM_DPICHANGED: {
+        // The watch's font first: the move's WM_SIZE lays its children out at the new scale.
+        if (native.watch) native.watch->on_dpi_changed(HIWORD(wparam));
         if (native.fullscreen && native.fullscreen->is_fullscreen()) {
           native.fullscreen->cover_monitor_again();
           return 0;
@@ -695,6 +710,11 @@ class Win32Shell final : public Shell, public HostActions {
       }
       case WM_DISPLAYCHANGE:
         if (native.fullscreen) native.fullscreen->cover_monitor_again();
+        break;
+      case WM_SETTINGCHANGE:
+        // The player switched between light and dark: a window without a theme follows.
+        if (!native.config.theme && is_colour_setting_change(lparam))
+          apply_title_bar_theme(native.window, native.config, system_apps_dark());
         break;
       case WM_COMMAND:
         if (native.watch && native.watch->on_command(LOWORD(wparam), source_of(native))) return 0;

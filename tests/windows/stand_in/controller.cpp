@@ -283,8 +283,8 @@ LRESULT CALLBACK Controller::procedure(HWND window, UINT message, WPARAM wparam,
   if (controller && key_event_kind(message) && controller->on_key(message, wparam, lparam))
     return 0;
   // A click in the page gives it the keys, as in any browser.
-  if (controller && (message == WM_LBUTTONDOWN || message == WM_MBUTTONDOWN ||
-                     message == WM_RBUTTONDOWN))
+  if (controller &&
+      (message == WM_LBUTTONDOWN || message == WM_MBUTTONDOWN || message == WM_RBUTTONDOWN))
     SetFocus(window);
   if (message == WM_ERASEBKGND && controller) {
     // A clear colour shows the host's window behind the page.
