@@ -20,14 +20,7 @@ class SaveQuestion {
   SaveQuestion(SaveQuestion&& other) noexcept
       : m_proposed_name(std::move(other.m_proposed_name)),
         m_answer(std::exchange(other.m_answer, nullptr)) {}
-  SaveQuestion& operator=(SaveQuestion&& other) noexcept {
-    if (this != &other) {
-      answer(std::nullopt);
-      m_proposed_name = std::move(other.m_proposed_name);
-      m_answer = std::exchange(other.m_answer, nullptr);
-    }
-    return *this;
-  }
+  SaveQuestion& operator=(SaveQuestion&&) = delete;
   SaveQuestion(const SaveQuestion&) = delete;
   SaveQuestion& operator=(const SaveQuestion&) = delete;
   ~SaveQuestion() { answer(std::nullopt); }
