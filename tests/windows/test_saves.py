@@ -1,8 +1,9 @@
 """A game's exported saves under Wine: the game page's own file (a Blob or a data: address) that the
 player's click set off opens the system's save dialog (Wine's IFileSaveDialog, driven through
-Win32 by the probe, as a player's keys would), owned by the game window, in the Downloads folder,
-with the page's name; the file is written only where the player chose, a file that is there is
-replaced only when the player says Yes, and Cancel writes nothing. Without the player's click, and
+Win32 by the probe as a player's clicks would, and by the player's keys), owned by the game
+window, in the Downloads folder, with the page's name; the file is written only where the player
+chose, a file that is there is replaced only when the player says Yes, Cancel writes nothing, and
+the window closing while the dialog waits cancels the download. Without the player's click, and
 in the launcher's window, nothing is saved at all."""
 import base64
 import os
@@ -146,6 +147,21 @@ class Saves(StandInTestCase):
         self.assertEqual((result["cancel"], result["written"]), (False, True), result)
         with open(existing, "rb") as replaced:
             self.assertEqual(replaced.read(), b"the new save")
+
+    def test_the_players_keys_save_and_cancel(self):
+        # The dialog has the keys as soon as it is the active window: Enter saves the proposed
+        # name, Esc cancels.
+        for key, written in (("Escape", False), ("Return", True)):
+            with self.subTest(key):
+                pending = self.export(b"by keys")
+                dialog = self.dialog(self.game_window, DIALOG_TITLE)
+                self.assertTrue(wait_until(lambda: self.session.probe_json(
+                    "facts", str(dialog["handle"]))["foreground"]))
+                self.session.xdotool("key", key)
+                result = self.run_.runtime.result(pending)
+                self.assertEqual((result["cancel"], result["written"]), (not written, written),
+                                 result)
+                self.assertEqual(os.path.exists(os.path.join(self.downloads, NAME)), written)
 
     def test_nothing_is_saved_without_the_player_or_from_the_launcher(self):
         cases = [
