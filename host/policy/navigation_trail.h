@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,11 +19,20 @@ namespace vellmoor {
 class NavigationTrail {
  public:
   static constexpr std::size_t kKept = 8;
+  // Longer addresses (a data: address may hold a whole file) are kept by their SHA-256 only, so
+  // that no page makes the host keep copies of it.
+  static constexpr std::size_t kKeptWhole = 4096;
 
-  void remember(std::string url, DownloadTrigger trigger);
+  void remember(std::string_view url, DownloadTrigger trigger);
 
   // What set off the latest navigation of `url`, forgotten once taken; Script when none is kept.
   DownloadTrigger take(std::string_view url);
+
+  // What the trail keeps of an address: "address " and the address itself, or "sha256 " and the
+  // hex digest of a long one, so that no address is taken for another's digest. None when the
+  // digest could not be had: such an address is not kept, so a download of it has no click
+  // behind it.
+  static std::optional<std::string> key_of(std::string_view url);
 
  private:
   std::deque<std::pair<std::string, DownloadTrigger>> m_kept;

@@ -44,5 +44,52 @@ TEST(NavigationTrail, OnlyTheLastFewNavigationsAreKept) {
   EXPECT_EQ(again.take("blob:first"), Link);
 }
 
+// A data: address of `size` bytes in all.
+std::string data_address(std::size_t size, char filler = 'A') {
+  const std::string head = "data:application/octet-stream;base64,";
+  return head + std::string(size - head.size(), filler);
+}
+
+TEST(NavigationTrail, KeepsShortAddressesWholeAndLongOnesByTheirDigest) {
+  const struct {
+    const char* name;
+    std::string url;
+    std::string key;
+  } cases[] = {
+      {"blob", "blob:https://vellmoor.example/1", "address blob:https://vellmoor.example/1"},
+      {"empty", "", "address "},
+      {"as long as is kept whole", data_address(NavigationTrail::kKeptWhole),
+       "address " + data_address(NavigationTrail::kKeptWhole)},
+      // The digest of the 4097 bytes, as sha256sum gives it.
+      {"one byte longer", data_address(NavigationTrail::kKeptWhole + 1),
+       "sha256 ddc18d350dd937c0d8e64bc849cf8ed0c92b485096bdf6a72e393e5e241c679d"},
+      {"an address that looks like a key",
+       "sha256 ddc18d350dd937c0d8e64bc849cf8ed0c92b485096bdf6a72e393e5e241c679d",
+       "address sha256 ddc18d350dd937c0d8e64bc849cf8ed0c92b485096bdf6a72e393e5e241c679d"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NavigationTrail::key_of(c.url), c.key);
+  }
+}
+
+TEST(NavigationTrail, LongAddressesAreTakenByTheirWholeText) {
+  const std::string saved = data_address(5 * NavigationTrail::kKeptWhole);
+  // The same for the length kept whole and longer, then different.
+  std::string other = saved;
+  other.back() = 'B';
+  NavigationTrail trail;
+  trail.remember(saved, Gesture);
+  EXPECT_EQ(trail.take(other), Script);
+  EXPECT_EQ(trail.take(saved), Gesture);
+  EXPECT_EQ(trail.take(saved), Script) << "taken once";
+  // A long address and the text of the key it is kept by are different addresses.
+  const std::string digest_text = NavigationTrail::key_of(saved).value_or("");
+  trail.remember(saved, Link);
+  EXPECT_EQ(trail.take(digest_text), Script);
+  trail.remember(digest_text, Gesture);
+  EXPECT_EQ(trail.take(saved), Link);
+}
+
 }  // namespace
 }  // namespace vellmoor

@@ -25,6 +25,15 @@
 //   dialog-probe show <handle> minimize|maximize|restore
 //                                    ShowWindow from outside, then prints the window's facts
 //   dialog-probe close <handle>      posts WM_CLOSE, as the system menu's Close does
+//   dialog-probe owned <handle> <seconds>
+//                                    waits until a visible top-level window owned by this one
+//                                    is shown (a dialog and its questions), then prints each
+//                                    such window with its children, as `windows` does
+//   dialog-probe set-text <handle> <text>
+//                                    sets a control's text, as typing into it does, then prints
+//                                    its text as the control gives it back
+//   dialog-probe press <handle> <id> posts the dialog the command of its button <id>, as a click
+//                                    on the button does (IDOK 1, IDCANCEL 2, IDYES 6, IDNO 7)
 //
 // Output is JSON on standard output; exit status 0 on success, 1 on a timeout or a failure.
 #include <windows.h>
@@ -154,21 +163,14 @@ std::string describe(HWND window) {
   GetWindowRect(window, &rect);
   return "{\"class\":" + json_string(class_name(window)) + ",\"icon\":\"" + system_icon(window) +
          "\"" + ",\"text\":" + json_string(window_text(window)) +
+         ",\"id\":" + std::to_string(GetDlgCtrlID(window)) +
          ",\"visible\":" + (IsWindowVisible(window) ? "true" : "false") +
          ",\"enabled\":" + (IsWindowEnabled(window) ? "true" : "false") +
          ",\"rect\":" + rect_json(rect);
 }
 
-int print_windows(int seconds) {
-  const ULONGLONG deadline = GetTickCount64() + seconds * 1000ULL;
-  std::vector<HWND> windows;
-  while ((windows = launcher_windows()).empty()) {
-    if (GetTickCount64() > deadline) {
-      std::printf("[]\n");
-      return 1;
-    }
-    Sleep(50);  // polling another process's windows: there is nothing to wait on
-  }
+// Each window with its handle and its children, as a JSON list.
+std::string windows_json(const std::vector<HWND>& windows) {
   std::string out = "[";
   for (HWND window : windows) {
     if (out.size() > 1) out += ",";
@@ -186,12 +188,75 @@ int print_windows(int seconds) {
     for (std::size_t i = 0; i < children.size(); ++i) {
       if (i) out += ",";
       out += describe(children[i]);
+      out += ",\"handle\":" + handle_json(children[i]);
       out += "}";
     }
     out += "]}";
   }
-  std::printf("%s]\n", out.c_str());
+  return out + "]";
+}
+
+// Polls until `find` gives a window or the time is up: another process's windows give nothing to
+// wait on.
+template <class Find>
+int print_when_found(int seconds, Find find) {
+  const ULONGLONG deadline = GetTickCount64() + seconds * 1000ULL;
+  std::vector<HWND> windows;
+  while ((windows = find()).empty()) {
+    if (GetTickCount64() > deadline) {
+      std::printf("[]\n");
+      return 1;
+    }
+    Sleep(50);
+  }
+  std::printf("%s\n", windows_json(windows).c_str());
   return 0;
+}
+
+int print_windows(int seconds) {
+  return print_when_found(seconds, launcher_windows);
+}
+
+std::vector<HWND> owned_windows(HWND owner) {
+  struct Search {
+    HWND owner;
+    std::vector<HWND> found;
+  } search{owner, {}};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(data);
+        if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == search->owner)
+          search->found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+int print_owned(HWND owner, int seconds) {
+  if (!owner) return 1;
+  return print_when_found(seconds, [owner] { return owned_windows(owner); });
+}
+
+int set_text(HWND control, const wchar_t* text) {
+  if (!control) return 1;
+  DWORD_PTR done = 0;
+  if (!SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                           5000, &done))
+    return 1;
+  std::printf("%s\n", json_string(window_text(control)).c_str());
+  return 0;
+}
+
+// Posted, not sent: the dialog may answer the command with a question of its own, a modal loop
+// that a sent message would wait for.
+int press(HWND dialog, int id) {
+  if (!dialog) return 1;
+  HWND button = GetDlgItem(dialog, id);
+  return PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(button))
+             ? 0
+             : 1;
 }
 
 // The hyperlink control answers a hit test with HTCLIENT over a link and lets the rest of its
@@ -396,8 +461,11 @@ int wmain(int argc, wchar_t** argv) {
     return resize(window_of(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]));
   if (command == L"show" && argc == 4) return show(window_of(argv[2]), argv[3]);
   if (command == L"close" && argc == 3) return post_close(window_of(argv[2]));
+  if (command == L"owned" && argc == 4) return print_owned(window_of(argv[2]), _wtoi(argv[3]));
+  if (command == L"set-text" && argc == 4) return set_text(window_of(argv[2]), argv[3]);
+  if (command == L"press" && argc == 4) return press(window_of(argv[2]), _wtoi(argv[3]));
   std::fprintf(stderr,
                "usage: dialog-probe windows|link-point|watch|record-url|facts|centred|resize|"
-               "show|close ...\n");
+               "show|close|owned|set-text|press ...\n");
   return 2;
 }

@@ -34,6 +34,7 @@ class StandInRuntime:
         self._connection = None
         self._reader = None
         self._next_id = 0
+        self._sent = {}  # command id -> name
 
     def environment(self):
         """The variables that make the launcher's stand-in a runtime that reports here."""
@@ -124,13 +125,23 @@ class StandInRuntime:
     def command(self, command, timeout=DEADLINE, **fields):
         """Sends a command and gives its result once the stand-in carried it out; raises
         StandInError for its error or when no answer comes in time."""
+        return self.result(self.send(command, **fields), timeout)
+
+    def send(self, command, **fields):
+        """Sends a command without waiting for it (one whose event waits for something the test
+        does meanwhile, such as a dialog); gives the id that `result` takes."""
         self._next_id += 1
         request = {"command": command, "id": self._next_id, **fields}
+        self._sent[request["id"]] = command
         self._connection.sendall((json.dumps(request) + "\n").encode("utf-8"))
+        return request["id"]
+
+    def result(self, command_id, timeout=DEADLINE):
+        """The result of a command sent with `send`, once the stand-in carried it out."""
         answer = self.wait_for(lambda e: e.get("event") in ("done", "error")
-                               and e.get("id") == request["id"], timeout)
+                               and e.get("id") == command_id, timeout)
         if answer["event"] == "error":
-            raise StandInError(f"{command}: {answer['text']}")
+            raise StandInError(f"{self._sent.get(command_id)}: {answer['text']}")
         return {k: v for k, v in answer.items() if k not in ("event", "id", "seq")}
 
     def wait_for_document(self, view, timeout=DEADLINE, after=0):

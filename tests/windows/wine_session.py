@@ -2,6 +2,7 @@
 from a template that the tests make once per build, and the Win32 probe that reads the
 launcher's windows from inside that prefix."""
 import fcntl
+import getpass
 import json
 import os
 import shutil
@@ -41,15 +42,22 @@ def _base_environment(prefix):
     return env
 
 
+def _user_folder(prefix, name):
+    """A folder of the prefix's user (named after this machine's user, as Wine names it)."""
+    return os.path.join(prefix, "drive_c", "users", getpass.getuser(), name)
+
+
 def _make_template(template, probe):
     """A booted prefix whose handler for http and https addresses is the probe's stand-in
     browser. Made once per build and probe; the tests copy it."""
     marker = os.path.join(template, "vellmoor-template")
+    # A template made by an earlier form of this function is made again.
+    made_for = f"{probe}\nDownloads of its own"
     with open(template + ".lock", "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
         if os.path.exists(marker):
             with open(marker) as made:
-                if made.read() == probe:
+                if made.read() == made_for:
                     return
         shutil.rmtree(template, ignore_errors=True)
         os.makedirs(template)
@@ -66,8 +74,14 @@ def _make_template(template, probe):
                            stderr=subprocess.DEVNULL, timeout=DEADLINE)
         # The registry reaches its files when the prefix's wineserver ends.
         subprocess.run(["wineserver", "-w"], env=env, check=True, timeout=DEADLINE)
+        # Wine links the user's Downloads to the home's XDG downloads folder, or to the home
+        # itself when it has none: the tests' saves stay in a folder of the prefix instead.
+        downloads = _user_folder(template, "Downloads")
+        if os.path.islink(downloads):
+            os.remove(downloads)
+        os.makedirs(downloads, exist_ok=True)
         with open(marker, "w") as out:
-            out.write(probe)
+            out.write(made_for)
 
 
 class WineSession:
@@ -111,6 +125,24 @@ class WineSession:
             return []
         with open(path, encoding="utf-8") as urls:
             return urls.read().splitlines()
+
+    def downloads_folder(self):
+        """The prefix's user's Downloads folder (the known folder FOLDERID_Downloads), as this
+        machine sees it: a folder of the prefix (see _make_template), so that the tests never
+        write outside it."""
+        folder = _user_folder(self.prefix, "Downloads")
+        if not os.path.isdir(folder) or os.path.islink(folder):
+            raise AssertionError(f"the prefix has no Downloads folder of its own: {folder}")
+        return folder
+
+    def unix_path(self, path):
+        """This machine's path of a path Wine gives on its C: (the prefix) or Z: (the root)."""
+        drive, rest = path[:2].upper(), path[2:].replace("\\", "/").lstrip("/")
+        if drive == "C:":
+            return os.path.join(self.prefix, "drive_c", rest)
+        if drive == "Z:":
+            return "/" + rest
+        raise AssertionError(f"no path of this machine for {path}")
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.env, check=True, timeout=DEADLINE)

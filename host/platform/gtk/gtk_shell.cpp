@@ -303,11 +303,11 @@ class GtkShell final : public Shell, public HostActions {
 
   // The loop ends once no window is left, also when the last one to go could not be made.
   void end_if_last(WindowRegistry::Removal removal, WindowGone how) {
-    const auto status = exit_status_after(removal, how);
-    if (!status) return;
-    if (m_status == 0) m_status = *status;
-    g_application_release(G_APPLICATION(m_app));
-    g_application_quit(G_APPLICATION(m_app));
+    if (const std::optional<int> status = exit_status_after(removal, how)) {
+      if (m_status == 0) m_status = *status;
+      g_application_release(G_APPLICATION(m_app));
+      g_application_quit(G_APPLICATION(m_app));
+    }
   }
 
   void close_all() {

@@ -33,19 +33,6 @@ Guard* guard_of(WebKitWebView* view) {
   return view ? static_cast<Guard*>(g_object_get_data(G_OBJECT(view), kGuardKey)) : nullptr;
 }
 
-// What a view's navigation trail keeps of an address: the address itself, or for a long one (a
-// data: address may hold a whole file) its SHA-256, so that no page makes the host keep copies.
-// No address starts with a space.
-std::string trail_key(const std::string& url) {
-  constexpr std::size_t kKeptWhole = 4096;
-  if (url.size() <= kKeptWhole) return url;
-  gchar* digest = g_compute_checksum_for_data(
-      G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(url.data()), url.size());
-  std::string key = std::string(" sha256 ") + digest;
-  g_free(digest);
-  return key;
-}
-
 // The middle button, or Ctrl or Shift held: what asks a browser for a new tab.
 bool asks_for_new_tab(WebKitNavigationAction* action) {
   constexpr guint kMiddleButton = 2;
@@ -66,9 +53,9 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   const bool gesture = webkit_navigation_action_is_user_gesture(action);
   const bool followed = gesture && webkit_navigation_action_get_navigation_type(action) ==
                                        WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
-  guard->navigations.remember(trail_key(url), followed  ? DownloadTrigger::FollowedLink
-                                              : gesture ? DownloadTrigger::PlayerGesture
-                                                        : DownloadTrigger::Script);
+  guard->navigations.remember(url, followed  ? DownloadTrigger::FollowedLink
+                                   : gesture ? DownloadTrigger::PlayerGesture
+                                             : DownloadTrigger::Script);
 
   const auto cause = !followed                  ? NavigationCause::Other
                      : asks_for_new_tab(action) ? NavigationCause::LinkToNewWindow
@@ -153,8 +140,7 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) 
   WebKitWebView* view = webkit_download_get_web_view(download);
   Guard* guard = guard_of(view);
   const DownloadVerdict verdict =
-      guard ? decide_download(
-                  {guard->window, guard->navigations.take(trail_key(url)), url, *guard->asking})
+      guard ? decide_download({guard->window, guard->navigations.take(url), url, *guard->asking})
             : DownloadVerdict::Refuse;
   g_log(kDownloadLogDomain, G_LOG_LEVEL_DEBUG, "%.200s: %s", url.c_str(), verdict_name(verdict));
   if (verdict == DownloadVerdict::AskWhereToSave) {

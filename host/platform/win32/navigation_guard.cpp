@@ -9,16 +9,17 @@
 namespace vellmoor::win32 {
 
 HRESULT on_navigation_starting(WindowKind window, ICoreWebView2NavigationStartingEventArgs* args,
-                               FollowedLinks& followed, const OpenInBrowser& open_in_browser) {
+                               NavigationTrail& navigations, const OpenInBrowser& open_in_browser) {
   LPWSTR uri = nullptr;
   BOOL user = FALSE;
   // What cannot be read cannot be judged: it does not start.
   if (FAILED(args->get_Uri(&uri)) || FAILED(args->get_IsUserInitiated(&user)))
     return args->put_Cancel(TRUE);
   const std::string url = take_string(uri);
-  // The engine says only whether the player started the navigation, not with which button or
-  // keys: a link the player follows counts as followed in place.
-  if (user) followed.remember(url);
+  // The engine says only whether the player started the navigation, not how: one the player
+  // started counts as a link followed in place (an export's link clicked during the player's
+  // click, or a web link, which a download of goes to the browser).
+  navigations.remember(url, user ? DownloadTrigger::FollowedLink : DownloadTrigger::Script);
   const auto cause = user ? NavigationCause::LinkActivated : NavigationCause::Other;
   const NavigationVerdict verdict = decide_navigation({window, cause, url});
   if (verdict == NavigationVerdict::Allow) return S_OK;

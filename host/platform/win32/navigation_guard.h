@@ -2,16 +2,17 @@
 // navigation rule before the engine starts it.
 #pragma once
 
-#include "platform/win32/followed_links.h"
 #include "platform/win32/open_in_browser.h"
 #include "platform/win32/webview2_support.h"
+#include "policy/navigation_trail.h"
 #include "windows/window_kind.h"
 
 namespace vellmoor::win32 {
 
-// NavigationStarting and FrameNavigationStarting alike. A navigation the player started is
-// remembered in `followed` before the rule is asked.
+// NavigationStarting and FrameNavigationStarting alike. Every navigation is remembered in the
+// view's trail, with what set it off, before the rule is asked: a download that answers it takes
+// that record.
 HRESULT on_navigation_starting(WindowKind window, ICoreWebView2NavigationStartingEventArgs* args,
-                               FollowedLinks& followed, const OpenInBrowser& open_in_browser);
+                               NavigationTrail& navigations, const OpenInBrowser& open_in_browser);
 
 }  // namespace vellmoor::win32

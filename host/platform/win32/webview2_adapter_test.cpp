@@ -19,7 +19,6 @@
 #include "config/asset_origin.h"
 #include "platform/win32/asset_requests.h"
 #include "platform/win32/com_callback.h"
-#include "platform/win32/downloads.h"
 #include "platform/win32/held_failure.h"
 #include "platform/win32/main_thread.h"
 #include "platform/win32/navigation_guard.h"
@@ -154,13 +153,15 @@ TEST(NavigationStarting, CancelsWhatTheRuleRefusesAndHandsThePlayersLinksOn) {
     SCOPED_TRACE(c.url + (c.user ? " by the player" : " by the page") +
                  (c.window == WindowKind::Main ? " in the launcher" : " in the game"));
     FakeNavigationStarting args(c.url, c.user);
-    FollowedLinks followed;
+    NavigationTrail navigations;
     Handed handed;
-    EXPECT_EQ(on_navigation_starting(c.window, &args, followed, handed.sink()), S_OK);
+    EXPECT_EQ(on_navigation_starting(c.window, &args, navigations, handed.sink()), S_OK);
     EXPECT_EQ(args.cancel, c.cancelled ? TRUE : FALSE);
     EXPECT_EQ(handed.urls(),
               c.handed_on ? std::vector<std::string>{c.url} : std::vector<std::string>{});
-    EXPECT_EQ(followed.contains(c.url), c.user);
+    // Remembered whatever the verdict, as a followed link when the player started it.
+    EXPECT_EQ(navigations.take(c.url),
+              c.user ? DownloadTrigger::FollowedLink : DownloadTrigger::Script);
   }
 }
 
@@ -207,21 +208,6 @@ TEST(PermissionRequested, DeniesEveryKindTheEngineAsksForInEveryWindow) {
     }
   EXPECT_EQ(permission_kind_of(COREWEBVIEW2_PERMISSION_KIND_CAMERA), PermissionKind::Camera);
   EXPECT_EQ(permission_kind_of(COREWEBVIEW2_PERMISSION_KIND_LOCAL_FONTS), PermissionKind::Unknown);
-}
-
-TEST(DownloadStarting, CancelsEveryDownloadAndHandsOnlyAFollowedLinkToTheBrowser) {
-  const std::string url = "https://vellmoor.example/files/patch.zip";
-  for (bool followed_by_player : {true, false}) {
-    SCOPED_TRACE(followed_by_player ? "followed" : "started by the page");
-    FollowedLinks followed;
-    if (followed_by_player) followed.remember(url);
-    FakeDownloadStarting args(url);
-    Handed handed;
-    EXPECT_EQ(on_download_starting(&args, followed, handed.sink()), S_OK);
-    EXPECT_EQ(args.cancel, TRUE);
-    EXPECT_EQ(handed.urls(),
-              followed_by_player ? std::vector<std::string>{url} : std::vector<std::string>{});
-  }
 }
 
 // A bridge call posted as the WebView2 relay posts it, with the sender the page wrote.

@@ -291,14 +291,19 @@ class FakeDownload final : public Fake<ICoreWebView2DownloadOperation> {
 
 class FakeDownloadStarting final : public Fake<ICoreWebView2DownloadStartingEventArgs> {
  public:
-  explicit FakeDownloadStarting(std::string uri)
-      : Fake(IID_ICoreWebView2DownloadStartingEventArgs), download(std::move(uri)) {}
+  // `suggested_path` is where the engine would save the file: the downloads folder and the name
+  // the page suggested.
+  explicit FakeDownloadStarting(std::string uri, std::string suggested_path = {})
+      : Fake(IID_ICoreWebView2DownloadStartingEventArgs),
+        download(std::move(uri)),
+        result_path(std::move(suggested_path)) {}
   HRESULT STDMETHODCALLTYPE get_DownloadOperation(ICoreWebView2DownloadOperation** out) override {
     download.AddRef();
     *out = &download;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_Cancel(BOOL value) override {
+    note_answer();
     cancel = value;
     return S_OK;
   }
@@ -307,6 +312,7 @@ class FakeDownloadStarting final : public Fake<ICoreWebView2DownloadStartingEven
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override {
+    note_answer();
     handled = value;
     return S_OK;
   }
@@ -314,11 +320,32 @@ class FakeDownloadStarting final : public Fake<ICoreWebView2DownloadStartingEven
     *out = handled;
     return S_OK;
   }
-  VELLMOOR_UNUSED_METHOD(get_ResultFilePath, LPWSTR*)
-  VELLMOOR_UNUSED_METHOD(put_ResultFilePath, LPCWSTR)
-  VELLMOOR_UNUSED_METHOD(GetDeferral, ICoreWebView2Deferral**)
+  HRESULT STDMETHODCALLTYPE get_ResultFilePath(LPWSTR* out) override {
+    return give_text(result_path, out);
+  }
+  HRESULT STDMETHODCALLTYPE put_ResultFilePath(LPCWSTR path) override {
+    note_answer();
+    if (refuse_path) return E_ACCESSDENIED;
+    result_path = to_utf8(path ? path : L"");
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** out) override {
+    deferral.AddRef();
+    *out = &deferral;
+    return S_OK;
+  }
   FakeDownload download;
+  FakeDeferral deferral;
   BOOL cancel = FALSE, handled = FALSE;
+  std::string result_path;
+  bool refuse_path = false;
+  // Answers put after the deferral was completed, which the engine no longer reads.
+  int late_answers = 0;
+
+ private:
+  void note_answer() {
+    if (deferral.completions.load() > 0) ++late_answers;
+  }
 };
 
 class FakeMenuItem final : public Fake<ICoreWebView2ContextMenuItem> {

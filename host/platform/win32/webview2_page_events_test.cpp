@@ -122,9 +122,9 @@ TEST(FrameNavigationStarting, AFrameOfTheLauncherWindowLoadsNoWebPage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     FakeNavigationStarting args(c.url, false);
-    FollowedLinks followed;
+    NavigationTrail navigations;
     std::vector<std::string> handed;
-    EXPECT_EQ(on_navigation_starting(c.window, &args, followed,
+    EXPECT_EQ(on_navigation_starting(c.window, &args, navigations,
                                      [&](std::string url) { handed.push_back(std::move(url)); }),
               S_OK);
     EXPECT_EQ(args.cancel, c.cancelled ? TRUE : FALSE);

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "platform/win32/page_watch.h"
 #include "platform/win32/permissions.h"
 #include "platform/win32/runtime_check.h"
+#include "platform/win32/save_dialog.h"
 #include "platform/win32/single_instance.h"
 #include "platform/win32/system_open.h"
 #include "platform/win32/title_bar.h"
@@ -51,6 +53,10 @@
 namespace vellmoor::win32 {
 
 namespace {
+
+// Shows the window's save question, on a turn of the loop of its own: the dialog's own loop runs
+// inside it.
+constexpr UINT kAskWhereToSave = WM_APP + 2;
 
 // Answers go to the web view that asked, if it is still there when they come.
 struct ViewSlot {
@@ -90,7 +96,12 @@ struct NativeWindow {
   std::string source;       // the address of the page last shown, kept past the view's end
   std::string navigating;   // the top-level navigation the host last let through in the view
   bool not_made = false;    // destroyed because its web view could not be made
-  FollowedLinks followed;
+  // What set off the view's last navigations, for the downloads that answer them.
+  NavigationTrail navigations;
+  // A save dialog of this window waits for the player, or is about to be shown.
+  std::shared_ptr<bool> asking = std::make_shared<bool>(false);
+  // The question the dialog is about to ask; dropped with the window, it cancels its download.
+  std::optional<SaveQuestion> save_question;
   std::unique_ptr<PageWatch> watch;
   std::shared_ptr<WindowFullscreen> fullscreen;  // held weakly by the view's handlers
 
@@ -462,7 +473,8 @@ class Win32Shell final : public Shell, public HostActions {
                  ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
         NativeWindow* native = find(label);
         if (!native) return args->put_Cancel(TRUE);
-        const HRESULT handled = on_navigation_starting(kind, args, native->followed, open_outside);
+        const HRESULT handled =
+            on_navigation_starting(kind, args, native->navigations, open_outside);
         BOOL cancelled = TRUE;
         LPWSTR uri = nullptr;
         if (top_level && SUCCEEDED(args->get_Cancel(&cancelled)) && !cancelled &&
@@ -509,11 +521,22 @@ class Win32Shell final : public Shell, public HostActions {
           event_handler<ICoreWebView2DownloadStartingEventHandler,
                         ICoreWebView2DownloadStartingEventArgs>(
               IID_ICoreWebView2DownloadStartingEventHandler,
-              [this, label, open_outside](ICoreWebView2*,
-                                          ICoreWebView2DownloadStartingEventArgs* args) {
-                static const FollowedLinks none;
+              [this, label, kind, open_outside](ICoreWebView2*,
+                                                ICoreWebView2DownloadStartingEventArgs* args) {
                 NativeWindow* native = find(label);
-                return on_download_starting(args, native ? native->followed : none, open_outside);
+                if (!native) {
+                  // The window is going: nothing is saved for it.
+                  NavigationTrail none;
+                  DownloadWindow gone{WindowKind::Other, none, std::make_shared<bool>(false),
+                                      [](SaveQuestion) {}, open_outside};
+                  return on_download_starting(args, gone);
+                }
+                DownloadWindow window{kind, native->navigations, native->asking,
+                                      [this, label](SaveQuestion question) {
+                                        put_save_question(label, std::move(question));
+                                      },
+                                      open_outside};
+                return on_download_starting(args, window);
               })
               .get(),
           &token));
@@ -553,6 +576,25 @@ class Win32Shell final : public Shell, public HostActions {
             .get(),
         &token));
     return wired;
+  }
+
+  // The question waits in its window for a turn of the loop of its own. A window that is gone, or
+  // that cannot be sent the message, drops it, which cancels the download.
+  void put_save_question(const std::string& label, SaveQuestion question) {
+    NativeWindow* native = find(label);
+    if (!native) return;
+    native->save_question.emplace(std::move(question));
+    if (!PostMessageW(native->window, kAskWhereToSave, 0, 0)) native->save_question.reset();
+  }
+
+  // Shows the window's save question and gives the player's answer. The dialog runs its own
+  // loop, in which the window may close and `native` go: nothing of it is used after the dialog.
+  static void ask_question(NativeWindow& native) {
+    if (!native.save_question) return;
+    SaveQuestion question = std::move(*native.save_question);
+    native.save_question.reset();
+    const HWND owner = native.window;
+    question.answer(ask_where_to_save(owner, question.proposed_name()));
   }
 
   // Puts a bridge answer into the page, if its view is still there. An answer the page does not
@@ -722,6 +764,9 @@ class Win32Shell final : public Shell, public HostActions {
       case WM_TIMER:
         if (native.watch && native.watch->on_timer(wparam)) return 0;
         break;
+      case kAskWhereToSave:
+        ask_question(native);  // may end `native`
+        return 0;
       case DM_GETDEFID: {
         // Enter presses the focused button of the message or the question, as in a dialog.
         HWND focus = GetFocus();

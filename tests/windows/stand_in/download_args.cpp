@@ -1,5 +1,7 @@
 #include "download_args.h"
 
+#include <shlwapi.h>
+
 namespace stand_in {
 
 namespace {
@@ -61,7 +63,7 @@ HRESULT DownloadOperation::get_ResultFilePath(LPWSTR* out) {
 HRESULT DownloadOperation::get_State(COREWEBVIEW2_DOWNLOAD_STATE* out) {
   STAND_IN_ENTER("get_State");
   if (!out) return E_POINTER;
-  *out = COREWEBVIEW2_DOWNLOAD_STATE_IN_PROGRESS;
+  *out = m_state;
   return S_OK;
 }
 
@@ -88,7 +90,7 @@ HRESULT DownloadStartingArgs::get_Cancel(BOOL* out) {
 }
 
 HRESULT DownloadStartingArgs::put_Cancel(BOOL cancel) {
-  STAND_IN_ENTER("put_Cancel");
+  STAND_IN_ENTER_WHILE("put_Cancel", m_deferral.open() ? S_OK : kInvalidState);
   m_cancel = cancel;
   return S_OK;
 }
@@ -99,8 +101,9 @@ HRESULT DownloadStartingArgs::get_ResultFilePath(LPWSTR* out) {
 }
 
 HRESULT DownloadStartingArgs::put_ResultFilePath(LPCWSTR path) {
-  STAND_IN_ENTER("put_ResultFilePath");
-  if (!path) return E_INVALIDARG;
+  STAND_IN_ENTER_WHILE("put_ResultFilePath", m_deferral.open() ? S_OK : kInvalidState);
+  // The host gives the whole path, file name included.
+  if (!path || PathIsRelativeW(path)) return E_INVALIDARG;
   m_path = utf8(path);
   m_operation->set_result_path(m_path);
   return S_OK;
@@ -112,7 +115,7 @@ HRESULT DownloadStartingArgs::get_Handled(BOOL* out) {
 }
 
 HRESULT DownloadStartingArgs::put_Handled(BOOL handled) {
-  STAND_IN_ENTER("put_Handled");
+  STAND_IN_ENTER_WHILE("put_Handled", m_deferral.open() ? S_OK : kInvalidState);
   m_handled = handled;
   return S_OK;
 }

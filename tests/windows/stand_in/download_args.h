@@ -1,4 +1,6 @@
-// The arguments of DownloadStarting and the download they describe.
+// The arguments of DownloadStarting and the download they describe. The host's answers (Cancel,
+// ResultFilePath, Handled) count only while the event waits for them: in a handler, or before the
+// deferral taken in it is completed; later ones are refused with ERROR_INVALID_STATE.
 #pragma once
 
 #include <string>
@@ -38,13 +40,16 @@ class DownloadOperation final : public Object<ICoreWebView2DownloadOperation> {
   STAND_IN_NOT_IMPLEMENTED(get_CanResume, BOOL*)
 
   void set_result_path(std::string path) { m_path = std::move(path); }
+  void set_state(COREWEBVIEW2_DOWNLOAD_STATE state) { m_state = state; }
 
  private:
   std::string m_uri, m_mime, m_path;
+  COREWEBVIEW2_DOWNLOAD_STATE m_state = COREWEBVIEW2_DOWNLOAD_STATE_IN_PROGRESS;
 };
 
 class DownloadStartingArgs final : public Object<ICoreWebView2DownloadStartingEventArgs> {
  public:
+  // `suggested_path`: where the runtime would save the file by itself.
   DownloadStartingArgs(std::string uri, std::string mime, std::string suggested_path);
   HRESULT STDMETHODCALLTYPE get_DownloadOperation(ICoreWebView2DownloadOperation** out) override;
   HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* out) override;
@@ -59,6 +64,7 @@ class DownloadStartingArgs final : public Object<ICoreWebView2DownloadStartingEv
   bool cancelled() const { return m_cancel; }
   bool handled() const { return m_handled; }
   const std::string& result_path() const { return m_path; }
+  DownloadOperation& operation() { return *m_operation.get(); }
 
  private:
   vellmoor::win32::ComPtr<DownloadOperation> m_operation;

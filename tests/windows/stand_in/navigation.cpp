@@ -21,11 +21,6 @@ namespace {
 using vellmoor::win32::ComPtr;
 using NavigationPtr = std::shared_ptr<Navigation>;
 
-UINT64 next_navigation_id() {
-  static UINT64 made = 0;
-  return ++made;
-}
-
 // The view, if it is alive and still on this navigation.
 WebView* current(int number, const NavigationPtr& navigation) {
   WebView* view = find_view(number);
@@ -163,6 +158,11 @@ void request_document(int number, NavigationPtr navigation) {
 }
 
 }  // namespace
+
+UINT64 next_navigation_id() {
+  static UINT64 made = 0;
+  return ++made;
+}
 
 void start_navigation(int number, std::string uri, bool user, bool frame,
                       std::function<void(bool)> started) {

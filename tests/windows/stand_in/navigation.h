@@ -28,4 +28,7 @@ struct Navigation {
 void start_navigation(int view, std::string uri, bool user, bool frame,
                       std::function<void(bool cancelled)> started = {});
 
+// The id of a new navigation, as the runtime gives each: never one given before.
+UINT64 next_navigation_id();
+
 }  // namespace stand_in

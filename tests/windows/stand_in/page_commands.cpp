@@ -1,11 +1,15 @@
 // The commands in which the page does something: posts a message, asks for a new window, a
 // download, a permission or its context menu, navigates itself or a frame, loads something, or
 // puts an element into fullscreen or out of it.
+#include <windows.h>
+// windows.h first: wincrypt.h needs its types.
+#include <wincrypt.h>
+
 #include "address.h"
 #include "commands.h"
 #include "connection.h"
 #include "context_menu_args.h"
-#include "download_args.h"
+#include "download.h"
 #include "enum_names.h"
 #include "navigation.h"
 #include "page_request_args.h"
@@ -21,6 +25,21 @@ using vellmoor::win32::ComPtr;
 
 ICoreWebView2* sender(WebView* view) {
   return static_cast<ICoreWebView2*>(view);
+}
+
+// The system's own base64 reading.
+bool decode_base64(const std::string& text, std::string& bytes) {
+  if (text.empty()) return bytes.clear(), true;
+  DWORD size = 0;
+  if (!CryptStringToBinaryA(text.data(), static_cast<DWORD>(text.size()), CRYPT_STRING_BASE64,
+                            nullptr, &size, nullptr, nullptr))
+    return false;
+  bytes.resize(size);
+  if (!CryptStringToBinaryA(text.data(), static_cast<DWORD>(text.size()), CRYPT_STRING_BASE64,
+                            reinterpret_cast<BYTE*>(bytes.data()), &size, nullptr, nullptr))
+    return false;
+  bytes.resize(size);
+  return true;
 }
 
 }  // namespace
@@ -81,15 +100,20 @@ void command_request(const nlohmann::json& command, Reply reply) {
 void command_download(const nlohmann::json& command, Reply reply) {
   WebView* view = commanded_view(command, reply);
   if (!view) return;
-  auto args = ComPtr<DownloadStartingArgs>::adopt(new DownloadStartingArgs(
-      command.at("uri").get<std::string>(), command.value("mime", "application/octet-stream"),
-      command.value("suggested_path", "")));
-  view->m_DownloadStarting.raise(sender(view), args.get());
-  args->deferral().after_handlers([args, reply] {
-    reply.done({{"cancel", args->cancelled()},
-                {"handled", args->handled()},
-                {"result_file_path", args->result_path()}});
-  });
+  PageDownload download;
+  download.uri = command.at("uri").get<std::string>();
+  download.mime = command.value("mime", "application/octet-stream");
+  download.name = command.value("name", "download");
+  download.suggested_path = command.value("suggested_path", "");
+  if (!decode_base64(command.value("content_base64", ""), download.bytes))
+    return reply.error("content_base64 is not base64");
+  if (command.contains("user") && !command.at("user").is_null())
+    download.user = command.at("user").get<bool>();
+  start_download(view->number(), std::move(download),
+                 [reply](std::optional<nlohmann::json> result) {
+                   if (!result) return reply.error("the view went before the download started");
+                   reply.done(*result);
+                 });
 }
 
 void command_permission(const nlohmann::json& command, Reply reply) {
