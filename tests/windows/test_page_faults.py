@@ -63,17 +63,17 @@ class PageFaults(StandInTestCase):
     def test_a_hung_page_gets_the_bar_whose_buttons_take_the_keys(self):
         run = self.launch()
         view = run.page("main")["view"]
-        window = run.window(TITLE)
-        # The player's window is the active one, as when playing.
-        left, top, right, bottom = window["client"]
-        self.session.xdotool("mousemove", str((left + right) // 2), str((top + bottom) // 2),
-                             "click", "1")
-        self.assertTrue(wait_until(lambda: run.window(TITLE)["foreground"]))
-
         run.runtime.command("process_failed", view=view, kind="RENDER_PROCESS_UNRESPONSIVE",
                             reason="UNRESPONSIVE")
         bar = [("Static", HANG_TEXT), ("Button", "&Wait"), ("Button", "&Reload")]
         self.wait_for_children(TITLE, bar)
+        # The player's window made the active one by a click on the bar's text, so that no click
+        # in the page (which gives the page the keys) can arrive after the bar took them.
+        text = next(c["rect"] for w in self.session.launcher_windows() if w["text"] == TITLE
+                    for c in w["children"] if c["text"] == HANG_TEXT)
+        self.session.xdotool("mousemove", str((text[0] + text[2]) // 2),
+                             str((text[1] + text[3]) // 2), "click", "1")
+        self.assertTrue(wait_until(lambda: run.window(TITLE)["foreground"]))
         # Enter on Wait, which has the focus: the bar goes while the player waits.
         self.session.xdotool("key", "Return")
         self.assertTrue(wait_until(lambda: ("Static", HANG_TEXT) not in self.children(TITLE)))
