@@ -34,6 +34,9 @@ packages=(
   # the Windows build: the mingw-w64 cross compiler with posix threads, its resource compiler,
   # and Wine to run its tests; GoogleTest's sources (googletest) come with libgtest-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest
+  # the Windows installer: wixl packs it, msitools reads it back, osslsigncode signs, and the
+  # tests make their throwaway certificate authority with openssl
+  wixl msitools osslsigncode openssl
 )
 
 missing=()

@@ -15,6 +15,8 @@ ctest --test-dir build --output-on-failure -j2
 # tests and the executable without a WebView2 runtime, all under Wine (CMakePresets.json).
 cmake --preset windows >/dev/null
 cmake --build --preset windows
+# The per-user installer, which the installer's tests read (packaging/windows/).
+cmake --build --preset windows --target msi
 ctest --preset windows
 # The core's unit tests under AddressSanitizer + UndefinedBehaviorSanitizer and under
 # ThreadSanitizer, then a short run of each fuzz target (CMakePresets.json, tests/fuzz/).

@@ -8,6 +8,12 @@
 //   dialog-probe watch <file>        until its standard input ends, appends a line to <file> for
 //                                    each top-level window that the launcher makes or shows
 //   dialog-probe record-url <file> <url>   the stand-in browser: appends <url> to <file>
+//   dialog-probe run-shortcut <link> opens a shortcut as the Start menu does: reads it through the
+//                                    system's shell link object and prints what it holds, starts
+//                                    its target with its arguments in its working folder, prints
+//                                    the modules the program has loaded once it shows a window,
+//                                    then waits for it to end and prints its exit status (three
+//                                    lines of JSON)
 //
 // On one window, named by the handle that `windows` prints:
 //   dialog-probe facts <handle>      prints the window's styles, rectangles and state, its DPI,
@@ -37,6 +43,10 @@
 //
 // Output is JSON on standard output; exit status 0 on success, 1 on a timeout or a failure.
 #include <windows.h>
+
+#include <objbase.h>
+#include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -445,6 +455,90 @@ int record_url(const wchar_t* path, const wchar_t* url) {
   return 0;
 }
 
+// The full paths of the modules a process has loaded, as a JSON list.
+std::string modules_json(DWORD process_id) {
+  std::string out = "[";
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process_id);
+  if (snapshot == INVALID_HANDLE_VALUE) return "null";
+  MODULEENTRY32W module{};
+  module.dwSize = sizeof(module);
+  for (BOOL more = Module32FirstW(snapshot, &module); more;
+       more = Module32NextW(snapshot, &module)) {
+    if (out.size() > 1) out += ",";
+    out += json_string(module.szExePath);
+  }
+  CloseHandle(snapshot);
+  return out + "]";
+}
+
+bool has_visible_window(DWORD process_id) {
+  struct Search {
+    DWORD process_id;
+    bool found;
+  } search{process_id, false};
+  EnumWindows(
+      [](HWND window, LPARAM search_address) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(search_address);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == search->process_id && IsWindowVisible(window)) search->found = true;
+        return !search->found;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+int run_shortcut(const wchar_t* link_path) {
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
+  IShellLinkW* link = nullptr;
+  IPersistFile* file = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                              reinterpret_cast<void**>(&link))) ||
+      FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) ||
+      FAILED(file->Load(link_path, STGM_READ)))
+    return 1;
+  wchar_t target[MAX_PATH] = {}, arguments[1024] = {}, folder[MAX_PATH] = {}, icon[MAX_PATH] = {},
+          description[1024] = {};
+  int icon_index = 0, show = SW_SHOWNORMAL;
+  link->GetPath(target, MAX_PATH, nullptr, 0);
+  link->GetArguments(arguments, std::size(arguments));
+  link->GetWorkingDirectory(folder, MAX_PATH);
+  link->GetIconLocation(icon, MAX_PATH, &icon_index);
+  link->GetDescription(description, std::size(description));
+  link->GetShowCmd(&show);
+  file->Release();
+  link->Release();
+  std::printf(
+      "{\"target\":%s,\"arguments\":%s,\"working_folder\":%s,\"icon\":%s,\"icon_index\":%d,"
+      "\"description\":%s}\n",
+      json_string(target).c_str(), json_string(arguments).c_str(), json_string(folder).c_str(),
+      json_string(icon).c_str(), icon_index, json_string(description).c_str());
+  std::fflush(stdout);
+
+  std::wstring command_line = L"\"" + std::wstring(target) + L"\"";
+  if (*arguments) command_line += L" " + std::wstring(arguments);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = static_cast<WORD>(show);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(target, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      *folder ? folder : nullptr, &startup, &process))
+    return 1;
+  for (int waited = 0; !has_visible_window(process.dwProcessId); waited += 100) {
+    if (waited > 120000 || WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0) break;
+  }
+  std::printf("{\"modules\":%s}\n", modules_json(process.dwProcessId).c_str());
+  std::fflush(stdout);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = 0;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  std::printf("{\"exit_code\":%lu}\n", static_cast<unsigned long>(status));
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -464,8 +558,9 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"owned" && argc == 4) return print_owned(window_of(argv[2]), _wtoi(argv[3]));
   if (command == L"set-text" && argc == 4) return set_text(window_of(argv[2]), argv[3]);
   if (command == L"press" && argc == 4) return press(window_of(argv[2]), _wtoi(argv[3]));
+  if (command == L"run-shortcut" && argc == 3) return run_shortcut(argv[2]);
   std::fprintf(stderr,
                "usage: dialog-probe windows|link-point|watch|record-url|facts|centred|resize|"
-               "show|close|owned|set-text|press ...\n");
+               "show|close|owned|set-text|press|run-shortcut ...\n");
   return 2;
 }
