@@ -263,6 +263,9 @@ class InstallCycle(unittest.TestCase):
                         for version in (VERSION, higher, lower)}
         cls.higher, cls.lower = higher, lower
         cls.session = WineSession(TEMPLATE, PROBE)
+        # The Start menu shortcut would otherwise become a menu entry on this machine's own
+        # desktop, outside the prefix.
+        cls.session.env["WINEDLLOVERRIDES"] += ";winemenubuilder.exe=d"
         user = os.path.join(cls.session.prefix, "drive_c", "users", getpass.getuser())
         cls.local = os.path.join(user, "AppData", "Local")
         cls.install_folder = os.path.join(cls.local, "Programs", NAME)

@@ -36,10 +36,7 @@ OPENED_URLS = "C:\\opened-urls.txt"
 
 def _base_environment(prefix):
     env = dict(os.environ)
-    # No Mono or Gecko prompt, and no menu entries of the prefix's programs on this machine's
-    # own desktop (the installer's Start menu shortcut would make one).
-    env.update(WINEPREFIX=prefix, WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+    env.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
     return env
