@@ -266,6 +266,15 @@ class InstallCycle(unittest.TestCase):
         # The Start menu shortcut would otherwise become a menu entry on this machine's own
         # desktop, outside the prefix.
         cls.session.env["WINEDLLOVERRIDES"] += ";winemenubuilder.exe=d"
+        # One server for the whole test (the session's close ends it): Wine's server otherwise
+        # ends with the last program, and a program that starts in that moment fails silently.
+        # The prefix's own processes (services, the desktop) live as long as that server, with
+        # the output of the program that started them: one with no output starts them, so that
+        # the output of the programs the test reads ends with them.
+        subprocess.run(["wineserver", "-p"], env=cls.session.env, check=True, timeout=DEADLINE)
+        subprocess.run(["wine", "cmd", "/c", "exit"], env=cls.session.env, check=True,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=DEADLINE)
         user = os.path.join(cls.session.prefix, "drive_c", "users", getpass.getuser())
         cls.local = os.path.join(user, "AppData", "Local")
         cls.install_folder = os.path.join(cls.local, "Programs", NAME)
@@ -285,7 +294,9 @@ class InstallCycle(unittest.TestCase):
 
     def products(self):
         """Add/Remove Programs' entries: {product code: name}."""
-        listed = self.wine("uninstaller", "--list").stdout
+        done = self.wine("uninstaller", "--list")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        listed = done.stdout
         return {line.split("|||")[0]: line.split("|||")[1]
                 for line in listed.splitlines() if "|||" in line}
 
