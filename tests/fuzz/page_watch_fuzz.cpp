@@ -62,12 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string label = kLabels[data[0] & 3];
   PageWatch watch(label, kAddresses[(data[0] >> 2) % 3]);
 
-  WatchDisplay told;          // what the host was told stands
-  bool timer = false;         // the host's timer, as the host was told to set it
-  bool page_there = true;     // a page stands in the view, or one is on its way
-  bool remaking = false;      // a new view was asked for and is not made yet
+  WatchDisplay told;            // what the host was told stands
+  bool timer = false;           // the host's timer, as the host was told to set it
+  bool page_there = true;       // a page stands in the view, or one is on its way
+  bool remaking = false;        // a new view was asked for and is not made yet
   int losses = 0, remakes = 0;  // views that went, and new views asked for
-  std::string failed;         // the address the last failure with a message named
+  std::string failed;           // the address the last failure with a message named
   double now = 0;
 
   for (std::size_t i = 1; i + 1 < size; i += 2) {
