@@ -199,8 +199,9 @@ bool NativePageWatch::on_timer(UINT_PTR id) {
     return true;
   }
   if (id != kHangTick) return false;
-  // No answer to the last script yet: the page is still hung.
-  feed(PageAnswering{false});
+  // No answer to the last script yet: the page is still hung. A tick queued before the hang
+  // ended says nothing.
+  if (m_ticking) feed(PageAnswering{false});
   return true;
 }
 
