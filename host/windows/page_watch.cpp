@@ -112,9 +112,11 @@ void PageWatch::on_event(const LoadCommitted& event, WatchActions& out) {
   m_loading.clear();
   m_reload_asked = false;
   m_retries.on_loaded();
-  if (m_mode == Mode::Page) return;
+  // Under an end's message no load was asked for: what arrives is what was left of the page that
+  // ended, and the player's button decides, as the end's rule said.
+  if (m_mode != Mode::Failed) return;
   disarm(out);
-  if (m_mode == Mode::Failed) out.log = line("the page loaded");
+  out.log = line("the page loaded");
   show_page("");
 }
 

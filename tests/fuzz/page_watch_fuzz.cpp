@@ -1,9 +1,9 @@
 // Whatever a window's engine and its player do, and in whatever order: the window is never left
 // blank without a message; the retry timer runs only while a message stands; a page that arrived
-// clears the message; a view that went is made again at most once for each time it went; a load
-// or reload never goes to a view that is being made again; the window tries again by itself at
-// the address that failed; the display the host was told is the one the watch holds; and each
-// stderr line is one line naming the window.
+// while one was on its way clears the message; a view that went is made again at most once for each
+// time it went; a load or reload never goes to a view that is being made again; the window tries
+// again by itself at the address that failed; the display the host was told is the one the watch
+// holds; and each stderr line is one line naming the window.
 //
 // Input: a first byte choosing the window (the launcher's, the game's, another) and its first
 // page; then two bytes an event: the first chooses the event and its details, the second how far
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 1; i + 1 < size; i += 2) {
     const WatchEvent event = event_of(data[i], data[i + 1]);
     now += (data[i + 1] & 63) / 8.0 * 4;
-    const bool was_remaking = remaking;
+    const bool was_remaking = remaking, page_was_there = page_there;
     if (std::holds_alternative<TimerFired>(event)) timer = false;  // a timer goes off once
 
     const WatchActions out = watch.on(event, now);
@@ -116,9 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (out.command != PageCommand::None) page_there = true;
 
     const bool message = !told.message.empty();
+    // A page that arrives while one was on its way clears the message. Under the message of an
+    // end none was asked for: what arrives is what was left of the page that ended.
     if (std::holds_alternative<LoadCommitted>(event) && !was_remaking) {
-      page_there = true;
-      fuzz::require(!message, "a page that arrived clears the message");
+      if (page_was_there) fuzz::require(!message, "a page that arrived clears the message");
+      if (!message) page_there = true;
     }
     fuzz::require(message || page_there, "the window is never blank without a message");
     fuzz::require(!timer || message, "the timer runs only while a message stands");
