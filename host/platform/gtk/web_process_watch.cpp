@@ -1,12 +1,10 @@
 #include "platform/gtk/web_process_watch.h"
 
 #include <cstdio>
-#include <utility>
+#include <string>
 
 #include "platform/gtk/load_error.h"
-#include "windows/load_failure.h"
-#include "windows/page_end.h"
-#include "windows/page_hang.h"
+#include "windows/page_watch.h"
 
 namespace vellmoor::gtk {
 
@@ -21,21 +19,13 @@ double now_seconds() {
   return static_cast<double>(g_get_monotonic_time()) / G_USEC_PER_SEC;
 }
 
+// The core's watch of one view, and the GTK widgets and timeouts that carry out what it says.
 struct Watch {
   WebKitWebView* view;
-  std::string label;
-  std::string start_url;
-  WindowKind kind;
-  PageEnds ends;
-  HangWatch hang;
-  LoadRetries retries;
-  PageToLoad load = PageToLoad::Same;
-  bool ended = false;             // the message stands in place of the page
-  bool reload_requested = false;  // the host ended the process to load the page again
-  bool load_failed = false;       // the message stands in place of a page that did not load
-  std::string failed_uri;         // the page that did not load, tried again
-  guint tick = 0;
-  guint retry = 0;  // the next try of a page that did not load
+  PageWatch watch;
+  WatchDisplay shown;  // what the widgets show now
+  guint tick = 0;      // says once a second that the page still does not answer
+  guint retry = 0;     // the watch's timer
   GtkStack* stack = nullptr;
   GtkLabel* message = nullptr;
   GtkWidget* button = nullptr;
@@ -44,13 +34,8 @@ struct Watch {
   GtkInfoBar* hang_bar = nullptr;
   GtkWidget* wait_button = nullptr;
 
-  Watch(WebKitWebView* view, std::string label, std::string start_url)
-      : view(view),
-        label(std::move(label)),
-        start_url(std::move(start_url)),
-        kind(window_kind(this->label)),
-        ends(kind),
-        retries(kind) {}
+  Watch(WebKitWebView* view, const std::string& label, const std::string& start_url)
+      : view(view), watch(label, start_url) {}
 
   ~Watch() {
     if (tick) g_source_remove(tick);
@@ -62,53 +47,91 @@ Watch* watch_of(WebKitWebView* view) {
   return static_cast<Watch*>(g_object_get_data(G_OBJECT(view), kWatchKey));
 }
 
-std::string page_to_load(const Watch& watch) {
-  const char* current = webkit_web_view_get_uri(watch.view);
-  if (watch.load == PageToLoad::Same && current && *current) return current;
-  return watch.start_url;
+void feed(Watch& watch, const WatchEvent& event);
+
+// The message in the stack's other page, the bars above it. The focus goes to what the player
+// answers with as it appears, and back to the page when it goes from under the player.
+void show(Watch& watch, const WatchDisplay& wanted) {
+  const WatchDisplay before = watch.shown;
+  watch.shown = wanted;
+  if (!wanted.message.empty()) {
+    gtk_label_set_text(watch.message, wanted.message.c_str());
+    gtk_button_set_label(GTK_BUTTON(watch.button), wanted.button.c_str());
+    if (before.message.empty()) {
+      gtk_stack_set_visible_child_name(watch.stack, kMessageChild);
+      gtk_widget_grab_focus(watch.button);
+    }
+  } else if (!before.message.empty()) {
+    const bool had_focus = gtk_widget_has_focus(watch.button);
+    gtk_stack_set_visible_child_name(watch.stack, kPageChild);
+    if (had_focus) gtk_widget_grab_focus(GTK_WIDGET(watch.view));
+  }
+  if (!wanted.note.empty()) gtk_label_set_text(watch.note, wanted.note.c_str());
+  gtk_widget_set_visible(GTK_WIDGET(watch.note_bar), !wanted.note.empty());
+  if (wanted.hang_bar && !before.hang_bar) {
+    gtk_widget_show(GTK_WIDGET(watch.hang_bar));
+    // Taking the focus from the page also makes the engine give back a locked pointer.
+    gtk_widget_grab_focus(watch.wait_button);
+  } else if (!wanted.hang_bar && before.hang_bar) {
+    gtk_widget_hide(GTK_WIDGET(watch.hang_bar));
+    gtk_widget_grab_focus(GTK_WIDGET(watch.view));
+  }
 }
 
-void stop_ticking(Watch& watch) {
-  if (watch.tick) g_source_remove(watch.tick);
-  watch.tick = 0;
-}
-
-void hide_hang_bar(Watch& watch) {
-  gtk_widget_hide(GTK_WIDGET(watch.hang_bar));
-}
-
-void cancel_retry(Watch& watch) {
+void set_timer(Watch& watch, TimerCommand command, double seconds) {
+  if (command == TimerCommand::Keep) return;
   if (watch.retry) g_source_remove(watch.retry);
   watch.retry = 0;
+  if (command == TimerCommand::Disarm) return;
+  watch.retry = g_timeout_add_seconds(
+      static_cast<guint>(seconds),
+      [](gpointer data) -> gboolean {
+        auto& watch = *static_cast<Watch*>(data);
+        watch.retry = 0;
+        feed(watch, TimerFired{});
+        return G_SOURCE_REMOVE;
+      },
+      &watch);
 }
 
-// Nothing pending any more: no try of a page that did not load, no hang to watch or ask about.
-void settle(Watch& watch) {
-  cancel_retry(watch);
-  watch.load_failed = false;
-  stop_ticking(watch);
-  watch.hang.reset();
-  hide_hang_bar(watch);
+// The engine says once when the page stops answering; the watch hears it again every second
+// until it answers, so that its patience runs out.
+void keep_hang_ticking(Watch& watch) {
+  if (watch.watch.watching_hang() && !watch.tick) {
+    watch.tick = g_timeout_add_seconds(
+        1,
+        [](gpointer data) -> gboolean {
+          auto& watch = *static_cast<Watch*>(data);
+          feed(watch,
+               PageAnswering{webkit_web_view_get_is_web_process_responsive(watch.view) != FALSE});
+          return watch.tick ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+        },
+        &watch);
+  } else if (!watch.watch.watching_hang() && watch.tick) {
+    g_source_remove(watch.tick);
+    watch.tick = 0;
+  }
 }
 
-void show_message(Watch& watch, std::string_view text, std::string_view button) {
-  gtk_label_set_text(watch.message, std::string(text).c_str());
-  gtk_button_set_label(GTK_BUTTON(watch.button), std::string(button).c_str());
-  gtk_stack_set_visible_child_name(watch.stack, kMessageChild);
-  gtk_widget_grab_focus(watch.button);
-}
-
-void load_again(Watch& watch) {
-  settle(watch);
-  watch.ended = false;
-  gtk_stack_set_visible_child_name(watch.stack, kPageChild);
-  webkit_web_view_load_uri(watch.view, page_to_load(watch).c_str());
-}
-
-void show_note(Watch& watch, std::string_view text) {
-  if (text.empty()) return;
-  gtk_label_set_text(watch.note, std::string(text).c_str());
-  gtk_widget_show(GTK_WIDGET(watch.note_bar));
+void feed(Watch& watch, const WatchEvent& event) {
+  const WatchActions out = watch.watch.on(event, now_seconds());
+  if (out.display) show(watch, *out.display);
+  set_timer(watch, out.timer, out.timer_seconds);
+  if (!out.log.empty()) std::fprintf(stderr, "%s\n", out.log.c_str());
+  switch (out.command) {
+    case PageCommand::Load:
+    case PageCommand::Remake:  // a WebKitGTK view outlives its web process
+      webkit_web_view_load_uri(watch.view, out.address.c_str());
+      break;
+    case PageCommand::Reload:
+      // A hung process is ended; its end comes back through web-process-terminated, which
+      // loads the page again.
+      webkit_web_view_terminate_web_process(watch.view);
+      break;
+    case PageCommand::None:
+      break;
+  }
+  keep_hang_ticking(watch);
 }
 
 PageEndCause cause_of(WebKitWebProcessTerminationReason reason) {
@@ -123,74 +146,17 @@ PageEndCause cause_of(WebKitWebProcessTerminationReason reason) {
   return PageEndCause::Crashed;
 }
 
-const char* cause_name(PageEndCause cause) {
-  switch (cause) {
-    case PageEndCause::OutOfMemory:
-      return "went over its memory limit";
-    case PageEndCause::Stopped:
-      return "was ended by the host";
-    case PageEndCause::Crashed:
-      break;
-  }
-  return "crashed";
-}
-
 void on_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
-  auto& watch = *static_cast<Watch*>(data);
-  const PageEndCause cause = cause_of(reason);
-  const bool requested = std::exchange(watch.reload_requested, false);
-  const PageEndOutcome outcome = watch.ends.on_end(cause, requested, now_seconds());
-  watch.load = outcome.load;
-  std::fprintf(stderr, "window `%s`: the page's web process %s; %s\n", watch.label.c_str(),
-               cause_name(cause), outcome.reload ? "loading the page again" : "showing a message");
-  gtk_widget_hide(GTK_WIDGET(watch.note_bar));
-  if (outcome.reload) {
-    load_again(watch);
-    show_note(watch, outcome.note);
-    return;
-  }
-  settle(watch);
-  watch.ended = true;
-  show_message(watch, outcome.note, reload_button_text(watch.kind));
+  feed(*static_cast<Watch*>(data), PageEnded{cause_of(reason), false});
 }
 
-// A page that did not load is asked for again, by the player's button or by the timer; the
-// message stays until the website answers, so that a failed try shows nothing new.
-void try_again(Watch& watch, const char* who) {
-  cancel_retry(watch);
-  std::fprintf(stderr, "window `%s`: trying to load the page again (%s)\n", watch.label.c_str(),
-               who);
-  webkit_web_view_load_uri(watch.view, watch.failed_uri.c_str());
-}
-
+// Returns TRUE while the watch's message stands, so that no engine error page loads under it.
 gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
   auto& watch = *static_cast<Watch*>(data);
-  const LoadFailureOutcome outcome = watch.retries.on_failure(load_failure_of(error));
-  if (!outcome.show_message) return FALSE;  // the engine's own handling
-  const int seconds = static_cast<int>(outcome.retry_after);
-  std::fprintf(stderr,
-               "window `%s`: the page could not be loaded (%s: %s); showing a message and "
-               "trying again in %d s\n",
-               watch.label.c_str(), g_quark_to_string(error->domain), error->message, seconds);
-  watch.failed_uri = uri ? uri : "";
-  if (watch.failed_uri.empty()) watch.failed_uri = page_to_load(watch);
-  if (!watch.load_failed) {
-    watch.load_failed = true;
-    show_message(watch, outcome.message, kTryAgain);
-  } else {
-    gtk_label_set_text(watch.message, std::string(outcome.message).c_str());
-  }
-  cancel_retry(watch);
-  watch.retry = g_timeout_add_seconds(
-      static_cast<guint>(seconds),
-      [](gpointer data) {
-        auto& watch = *static_cast<Watch*>(data);
-        watch.retry = 0;
-        try_again(watch, "by itself");
-        return G_SOURCE_REMOVE;
-      },
-      &watch);
-  return TRUE;  // no engine error page under the message
+  const std::string why =
+      std::string(g_quark_to_string(error->domain)) + ": " + (error->message ? error->message : "");
+  feed(watch, LoadFailed{load_failure_of(error), uri ? uri : "", why});
+  return watch.shown.message.empty() ? FALSE : TRUE;
 }
 
 // Never accepts the certificate: the connection fails like a missing one and is tried again.
@@ -205,62 +171,21 @@ gboolean on_tls_failed(WebKitWebView* view, gchar* uri, GTlsCertificate*,
   return handled;
 }
 
-void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  auto& watch = *static_cast<Watch*>(data);
-  if (event != WEBKIT_LOAD_COMMITTED) return;
-  // The website answered, with its page or its own error page.
-  watch.retries.on_loaded();
-  if (!watch.load_failed) return;
-  cancel_retry(watch);
-  watch.load_failed = false;
-  std::fprintf(stderr, "window `%s`: the page loaded\n", watch.label.c_str());
-  const bool had_focus = gtk_widget_has_focus(watch.button);
-  gtk_stack_set_visible_child_name(watch.stack, kPageChild);
-  if (had_focus) gtk_widget_grab_focus(GTK_WIDGET(watch.view));
-}
-
-void apply_hang_action(Watch& watch, HangAction action) {
-  if (action == HangAction::Ask) {
-    std::fprintf(stderr, "window `%s`: the page is not responding\n", watch.label.c_str());
-    gtk_widget_show(GTK_WIDGET(watch.hang_bar));
-    // Taking the focus from the page also makes the engine give back a locked pointer.
-    gtk_widget_grab_focus(watch.wait_button);
-  } else if (action == HangAction::Dismiss) {
-    hide_hang_bar(watch);
-    gtk_widget_grab_focus(GTK_WIDGET(watch.view));
-  }
-}
-
-gboolean on_tick(gpointer data) {
-  auto& watch = *static_cast<Watch*>(data);
-  apply_hang_action(watch, watch.hang.on_tick(now_seconds()));
-  return G_SOURCE_CONTINUE;
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  const char* uri = webkit_web_view_get_uri(view);
+  const std::string address = uri ? uri : "";
+  if (event == WEBKIT_LOAD_STARTED) feed(*static_cast<Watch*>(data), LoadStarted{address});
+  if (event == WEBKIT_LOAD_COMMITTED) feed(*static_cast<Watch*>(data), LoadCommitted{address});
 }
 
 void on_responsive_changed(GObject*, GParamSpec*, gpointer data) {
   auto& watch = *static_cast<Watch*>(data);
-  if (watch.ended) return;
-  const bool responsive = webkit_web_view_get_is_web_process_responsive(watch.view);
-  apply_hang_action(watch, watch.hang.on_responsive(responsive, now_seconds()));
-  if (!responsive && !watch.tick) watch.tick = g_timeout_add_seconds(1, on_tick, &watch);
-  if (responsive) stop_ticking(watch);
+  feed(watch, PageAnswering{webkit_web_view_get_is_web_process_responsive(watch.view) != FALSE});
 }
 
 void on_hang_answer(GtkInfoBar*, gint response, gpointer data) {
-  auto& watch = *static_cast<Watch*>(data);
-  if (response == kWait) {
-    watch.hang.wait(now_seconds());
-    hide_hang_bar(watch);
-    gtk_widget_grab_focus(GTK_WIDGET(watch.view));
-    return;
-  }
-  if (response != kReload) return;
-  std::fprintf(stderr, "window `%s`: ending the hung page to load it again\n", watch.label.c_str());
-  // The end comes back through web-process-terminated, which loads the page again.
-  watch.reload_requested = true;
-  watch.load = PageToLoad::Same;
-  hide_hang_bar(watch);
-  webkit_web_view_terminate_web_process(watch.view);
+  if (response == kWait) feed(*static_cast<Watch*>(data), Pressed{PlayerPress::Wait});
+  if (response == kReload) feed(*static_cast<Watch*>(data), Pressed{PlayerPress::Reload});
 }
 
 GtkInfoBar* make_bar(GtkMessageType type, GtkLabel** label_out) {
@@ -285,16 +210,11 @@ GtkWidget* make_message_page(Watch& watch) {
   gtk_label_set_line_wrap(GTK_LABEL(message), TRUE);
   gtk_label_set_justify(GTK_LABEL(message), GTK_JUSTIFY_CENTER);
   gtk_label_set_max_width_chars(GTK_LABEL(message), 60);
-  GtkWidget* button =
-      gtk_button_new_with_label(std::string(reload_button_text(watch.kind)).c_str());
+  GtkWidget* button = gtk_button_new_with_label("");
   gtk_widget_set_halign(button, GTK_ALIGN_CENTER);
   gtk_widget_set_can_default(button, TRUE);
   g_signal_connect(button, "clicked", G_CALLBACK(+[](GtkButton*, gpointer data) {
-                     auto& watch = *static_cast<Watch*>(data);
-                     if (watch.load_failed)
-                       try_again(watch, "the player asked");
-                     else
-                       load_again(watch);
+                     feed(*static_cast<Watch*>(data), Pressed{PlayerPress::MessageButton});
                    }),
                    &watch);
   gtk_box_pack_start(GTK_BOX(box), message, FALSE, FALSE, 0);
@@ -321,10 +241,10 @@ GtkWidget* watch_web_process(WebKitWebView* view, const std::string& label,
   g_signal_connect(watch->hang_bar, "response", G_CALLBACK(on_hang_answer), watch);
   watch->note_bar = make_bar(GTK_MESSAGE_INFO, &watch->note);
   gtk_info_bar_set_show_close_button(watch->note_bar, TRUE);
-  g_signal_connect(watch->note_bar, "response", G_CALLBACK(+[](GtkInfoBar* bar, gint, gpointer) {
-                     gtk_widget_hide(GTK_WIDGET(bar));
+  g_signal_connect(watch->note_bar, "response", G_CALLBACK(+[](GtkInfoBar*, gint, gpointer data) {
+                     feed(*static_cast<Watch*>(data), Pressed{PlayerPress::CloseNote});
                    }),
-                   nullptr);
+                   watch);
 
   watch->stack = GTK_STACK(gtk_stack_new());
   gtk_stack_add_named(watch->stack, GTK_WIDGET(view), kPageChild);
@@ -345,15 +265,7 @@ GtkWidget* watch_web_process(WebKitWebView* view, const std::string& label,
 }
 
 void revive_ended_page(WebKitWebView* view) {
-  Watch* watch = watch_of(view);
-  if (watch && watch->load_failed) {
-    try_again(*watch, "brought forward");
-    return;
-  }
-  if (!watch || !watch->ended) return;
-  std::fprintf(stderr, "window `%s`: brought forward; loading its page again\n",
-               watch->label.c_str());
-  load_again(*watch);
+  if (Watch* watch = watch_of(view)) feed(*watch, Pressed{PlayerPress::Play});
 }
 
 }  // namespace vellmoor::gtk

@@ -2,7 +2,8 @@
 // its page cannot be loaded: the page comes back, or a native message (GTK widgets, not web
 // content) says what happened with a button that loads it again, and a bar asks whether to wait
 // for a hung page or reload it. A page that could not be loaded is tried again by itself too.
-// The decisions are the core's (windows/page_end.h, page_hang.h, load_failure.h).
+// Every decision is the core's page watch (windows/page_watch.h); this turns WebKitGTK's signals
+// into its events and carries out its actions with GTK widgets and GLib timeouts.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -20,9 +21,9 @@ namespace vellmoor::gtk {
 GtkWidget* watch_web_process(WebKitWebView* view, const std::string& label,
                              const std::string& start_url);
 
-// A page that ended and waits for the player's button is loaded again, and one that could not be
-// loaded is tried again at once; else nothing happens.
-// Called before the window is brought forward, so that it never comes forward blank.
+// The window is about to come forward (Play): the watch loads a page that ended and waits for the
+// player's button again, and tries one that could not be loaded again at once, so that the window
+// never comes forward blank.
 void revive_ended_page(WebKitWebView* view);
 
 }  // namespace vellmoor::gtk

@@ -1,8 +1,10 @@
 // What a window shows when the engine process behind its page ends or stops answering, or when
-// its page cannot be loaded: the core's PageEnds, HangWatch and LoadRetries decide, and this
-// carries it out with native child windows over the web view: a message with a button that
-// loads the page again (or tries again, while a timer also does), a bar with the note over a
-// page loaded again, and a bar asking whether to wait for a hung page or reload it.
+// its page cannot be loaded. Every decision is the core's page watch (windows/page_watch.h); this
+// turns WebView2's events into its events and carries out its actions with native child windows
+// over the web view: a message with its button in place of the page, a bar with the note over a
+// page loaded again, a bar asking whether to wait for a hung page or reload it, and the window's
+// timers. WebView2 says when a page stops answering but not when it answers again, so while the
+// page is hung a script that does nothing is run in it once a second, and its return is the word.
 #pragma once
 
 #include <windows.h>
@@ -13,13 +15,11 @@
 
 #include "platform/win32/message_look.h"
 #include "platform/win32/webview2_support.h"
-#include "windows/load_failure.h"
-#include "windows/page_end.h"
-#include "windows/page_hang.h"
+#include "windows/page_watch.h"
 
 namespace vellmoor::win32 {
 
-// The ids of the watch's children and of its timer in the window.
+// The ids of the watch's children and of its timers in the window.
 namespace page_watch_ids {
 constexpr WORD kMessage = 0x7100, kReloadPage = 0x7101, kWait = 0x7102, kReloadHung = 0x7103,
                kNote = 0x7105, kCloseNote = 0x7106;
@@ -42,25 +42,31 @@ struct PageActions {
   std::function<void(std::function<void()>)> probe;
 };
 
-class PageWatch {
+class NativePageWatch {
  public:
-  PageWatch(HWND window, std::string label, std::string start_url, PageActions actions,
-            SteadyClock clock = steady_seconds);
-  PageWatch(const PageWatch&) = delete;
-  PageWatch& operator=(const PageWatch&) = delete;
+  NativePageWatch(HWND window, std::string label, std::string start_url, PageActions actions,
+                  SteadyClock clock = steady_seconds);
+  NativePageWatch(const NativePageWatch&) = delete;
+  NativePageWatch& operator=(const NativePageWatch&) = delete;
 
   // The engine's ProcessFailed event for the window's view.
-  void on_process_failed(ICoreWebView2ProcessFailedEventArgs* args, const std::string& current_url);
-  // The engine's NavigationCompleted for the window's view; `current_url` is the view's source,
-  // the page that did or did not load.
+  void on_process_failed(ICoreWebView2ProcessFailedEventArgs* args);
+  // The host let the engine start loading `url` at the view's top level.
+  void on_navigation_started(const std::string& url);
+  // The engine's NavigationCompleted for the window's view: `navigating` is the address the
+  // navigation started with, `shown` the view's source, the page that stands after it.
   void on_navigation_completed(ICoreWebView2NavigationCompletedEventArgs* args,
-                               const std::string& current_url);
+                               const std::string& navigating, const std::string& shown);
   // The engine refused to start loading `url` (Navigate failed): no NavigationCompleted follows.
   void on_load_refused(const std::string& url);
+  // A new view stands in place of the one whose browser process ended, or could not be made.
+  void on_view_remade(bool made);
   // WM_COMMAND from one of the watch's buttons; false for any other.
-  bool on_command(WORD id, const std::string& current_url);
-  // WM_TIMER for the watch's tick; false for any other.
+  bool on_command(WORD id);
+  // WM_TIMER for one of the watch's timers; false for any other.
   bool on_timer(UINT_PTR id);
+  // The window came forward (Play).
+  void revive();
   // The window got the keyboard focus: while a message or the question stands, the control the
   // player answers with takes it, and true; false when the page should have it.
   bool take_focus();
@@ -74,54 +80,25 @@ class PageWatch {
   // WM_ERASEBKGND: while anything of the watch stands, the client area takes its background.
   bool paint_background(HDC dc, RECT client) const;
 
-  // What the watch shows over or in place of the page, as its children are told to.
-  struct Showing {
-    std::string message;    // in place of the page, with the button that loads it again
-    std::string button;     // what that button says
-    std::string note;       // in a bar over a page loaded again
-    bool question = false;  // the bar asking whether to wait for the hung page
-    bool operator==(const Showing&) const = default;
-  };
-  Showing showing() const;
-  // The window came forward: a page that ended loads again.
-  void revive(const std::string& current_url);
-  // The view could not be made again: the message stands in its place, and its button tries
-  // again.
-  void remake_failed();
+  // What the children show.
+  const WatchDisplay& showing() const { return m_shown; }
 
  private:
-  void end_page(COREWEBVIEW2_PROCESS_FAILED_KIND kind, PageEndCause cause,
-                const std::string& current_url);
-  void load_again(const std::string& current_url);
-  void try_again(const char* who);
-  void show_load_failure(const LoadFailureOutcome& outcome, const std::string& why);
-  void show_in_place_of_page(std::string text);
-  void set_button_text(std::string_view text);
-  void stop_retrying();
-  void apply(HangAction action);
+  void feed(const WatchEvent& event);
+  void show(const WatchDisplay& wanted);
+  void keep_hang_ticking();
   void probe();
-  void drop_probe();
   void relayout();
   void take_look(UINT dpi);
 
   HWND m_window;
-  std::string m_label;
-  std::string m_start_url;
   PageActions m_page;
   SteadyClock m_clock;
-  PageEnds m_ends;
-  HangWatch m_hang;
-  LoadRetries m_retries;
-  PageToLoad m_to_load = PageToLoad::Same;
-  bool m_ended = false;
-  bool m_load_failed = false;  // the message stands in place of a page that did not load
-  std::string m_failed_url;    // that page, tried again
-  bool m_view_gone = false;    // the view's browser process is gone: it is made again, not loaded
+  PageWatch m_watch;
+  WatchDisplay m_shown;
+  bool m_ticking = false;
   unsigned m_probe_round = 0;  // a page's answer counts only in the round it was asked in
   bool m_probing = false;
-  bool m_hang_shown = false;
-  bool m_note_shown = false;
-  std::string m_message_text, m_note_text, m_button_text;
   HWND m_message = nullptr, m_button = nullptr;
   HWND m_hang_text = nullptr, m_wait = nullptr, m_reload = nullptr;
   HWND m_note = nullptr, m_close_note = nullptr;

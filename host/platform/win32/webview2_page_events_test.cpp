@@ -1,6 +1,7 @@
 // The page events of the WebView2 adapter against stand-ins of the runtime's interfaces: the
 // engine's context menu trimmed by the core's rule, a frame's navigation judged as the page's,
-// and the page's process ending or hanging, carried out by the page watch on a window of its own.
+// and the page's process ending or hanging, or its loads failing, carried from the engine to the
+// core's page watch and back to a window of its own.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -133,10 +134,12 @@ TEST(FrameNavigationStarting, AFrameOfTheLauncherWindowLoadsNoWebPage) {
   }
 }
 
-// --- ProcessFailed: the page watch on a window of its own, with a clock the test moves ---
+// --- The page watch's wiring on a window of its own, with a clock the test moves: which engine
+// events reach the core's watch as what, and how its actions reach the view and the window. The
+// watch's timelines themselves are the core's table (windows/page_watch_test.cpp). ---
 
 LRESULT CALLBACK watched_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* watch = reinterpret_cast<PageWatch*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* watch = reinterpret_cast<NativePageWatch*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == WM_SIZE && watch) {
     RECT client{0, 0, 800, 600};
     watch->layout(client);
@@ -149,6 +152,7 @@ class WatchedWindow {
  public:
   static constexpr const char* kStart = "https://vellmoor.example/start";
   static constexpr const char* kCurrent = "https://vellmoor.example/current";
+  static constexpr const char* kNext = "https://vellmoor.example/next";
 
   explicit WatchedWindow(const std::string& label) {
     static const ATOM registered = [] {
@@ -159,7 +163,7 @@ class WatchedWindow {
       return RegisterClassW(&window_class);
     }();
     EXPECT_NE(registered, 0);
-    // Message-only: it needs no display, and its children are laid out as in any window.
+    // Message-only: it needs no display, and the watch lays out its children as in any window.
     window = CreateWindowExW(0, L"VellmoorWatchedWindow", L"", 0, 0, 0, 800, 600, HWND_MESSAGE,
                              nullptr, GetModuleHandleW(nullptr), nullptr);
     EXPECT_NE(window, nullptr);
@@ -168,9 +172,11 @@ class WatchedWindow {
     page.load = [this](const std::string& url) { loads.push_back(url); };
     page.remake = [this](const std::string& url) { remakes.push_back(url); };
     page.probe = [this](std::function<void()> answered) { probes.push_back(std::move(answered)); };
-    watch =
-        std::make_unique<PageWatch>(window, label, kStart, std::move(page), [this] { return now; });
+    watch = std::make_unique<NativePageWatch>(window, label, kStart, std::move(page),
+                                              [this] { return now; });
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(watch.get()));
+    // The page the window shows.
+    complete(true, COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN, 200);
   }
   ~WatchedWindow() {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
@@ -183,32 +189,33 @@ class WatchedWindow {
                    std::optional<COREWEBVIEW2_PROCESS_FAILED_REASON> reason = {}) {
     FakeProcessFailed args(kind, reason);
     ::testing::internal::CaptureStderr();
-    watch->on_process_failed(&args, kCurrent);
+    watch->on_process_failed(&args);
     EXPECT_EQ(args.held(), 0u);
     return ::testing::internal::GetCapturedStderr();
   }
-  std::string complete(bool success, COREWEBVIEW2_WEB_ERROR_STATUS status, int http_status = 0) {
+  // A navigation of `navigating` ends; the view's source is `kCurrent` whatever it was.
+  std::string complete(bool success, COREWEBVIEW2_WEB_ERROR_STATUS status, int http_status = 0,
+                       const std::string& navigating = kCurrent) {
     FakeNavigationCompleted args(success, status, http_status);
     ::testing::internal::CaptureStderr();
-    watch->on_navigation_completed(&args, kCurrent);
+    watch->on_navigation_completed(&args, navigating, kCurrent);
     EXPECT_EQ(args.held(), 0u);
     return ::testing::internal::GetCapturedStderr();
   }
   std::string command(WORD id) {
     ::testing::internal::CaptureStderr();
-    EXPECT_TRUE(watch->on_command(id, kCurrent));
+    EXPECT_TRUE(watch->on_command(id));
     return ::testing::internal::GetCapturedStderr();
   }
-  std::string tick() {
+  std::string timer(UINT_PTR id) {
     ::testing::internal::CaptureStderr();
-    EXPECT_TRUE(watch->on_timer(kHangTick));
+    EXPECT_TRUE(watch->on_timer(id));
     return ::testing::internal::GetCapturedStderr();
   }
 
-  PageWatch::Showing showing() const { return watch->showing(); }
+  const WatchDisplay& showing() const { return watch->showing(); }
   bool message() const { return !showing().message.empty(); }
-  bool note() const { return !showing().note.empty(); }
-  bool question() const { return showing().question; }
+  bool question() const { return showing().hang_bar; }
   RECT page() const { return watch->layout(RECT{0, 0, 800, 600}); }
 
   HWND window = nullptr;
@@ -217,252 +224,134 @@ class WatchedWindow {
   std::vector<std::string> loads;             // navigations of the view
   std::vector<std::string> remakes;           // new views, with the page each loads
   std::vector<std::function<void()>> probes;  // the page's answers, for the test to give
-  std::unique_ptr<PageWatch> watch;
-};
-
-enum class Then { Nothing, Reload, Ask };
-
-struct Step {
-  double at;  // seconds after the first
-  COREWEBVIEW2_PROCESS_FAILED_KIND kind;
-  std::optional<COREWEBVIEW2_PROCESS_FAILED_REASON> reason;
-  Then then;
-  std::string_view text;  // the note over the reloaded page, or the message
-};
-
-struct EndCase {
-  const char* name;
-  const char* label;
-  std::vector<Step> steps;
+  std::unique_ptr<NativePageWatch> watch;
 };
 
 constexpr auto kExited = COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED;
 constexpr auto kBrowserExited = COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED;
+constexpr auto kUnresponsive = COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE;
 constexpr auto kOutOfMemory = COREWEBVIEW2_PROCESS_FAILED_REASON_OUT_OF_MEMORY;
 constexpr std::string_view kGameReloaded = "The game stopped unexpectedly and was loaded again.";
-constexpr std::string_view kGameCrashed = "The game stopped unexpectedly.";
-constexpr std::string_view kLauncherCrashed =
-    "The launcher stopped working several times in a row.";
 
-TEST(ProcessFailed, EachEndOfThePageIsCarriedOutAsTheCoreRuleSays) {
-  const EndCase cases[] = {
-      {"the launcher comes back twice, then asks",
-       "main",
-       {{0, kExited, {}, Then::Reload, ""},
-        {10, kExited, {}, Then::Reload, ""},
-        {20, kExited, {}, Then::Ask, kLauncherCrashed}}},
-      {"the launcher's reloads count for a minute",
-       "main",
-       {{0, kExited, {}, Then::Reload, ""},
-        {10, kExited, {}, Then::Reload, ""},
-        {60, kExited, {}, Then::Reload, ""}}},
-      {"the launcher out of memory comes back",
-       "main",
-       {{0, kExited, kOutOfMemory, Then::Reload, ""}}},
-      {"the game comes back once, then asks",
-       "game",
-       {{0, kExited, {}, Then::Reload, kGameReloaded}, {30, kExited, {}, Then::Ask, kGameCrashed}}},
-      {"the game comes back again a minute later",
-       "game",
-       {{0, kExited, {}, Then::Reload, kGameReloaded},
-        {60, kExited, {}, Then::Reload, kGameReloaded}}},
-      {"the game out of memory asks at once",
-       "game",
-       {{0, kExited, kOutOfMemory, Then::Ask,
-         "The game ran out of memory and was stopped, so that it would not slow down the "
-         "computer."}}},
-      {"a process killed from outside is a crash",
-       "game",
-       {{0, kExited, COREWEBVIEW2_PROCESS_FAILED_REASON_TERMINATED, Then::Reload, kGameReloaded},
-        {1, kExited, COREWEBVIEW2_PROCESS_FAILED_REASON_CRASHED, Then::Ask, kGameCrashed}}},
-      {"the browser process takes the page with it",
-       "game",
-       {{0, kBrowserExited, {}, Then::Reload, kGameReloaded},
-        {1, kBrowserExited, {}, Then::Ask, kGameCrashed}}},
-      {"the launcher's view is made again, then its page's process ends",
-       "main",
-       {{0, kBrowserExited, {}, Then::Reload, ""},
-        {10, kExited, {}, Then::Reload, ""},
-        {20, kBrowserExited, {}, Then::Ask, kLauncherCrashed}}},
-      {"helper and frame processes leave the page standing",
-       "game",
-       {{0, COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED, {}, Then::Nothing, ""},
-        {1, COREWEBVIEW2_PROCESS_FAILED_KIND_GPU_PROCESS_EXITED, {}, Then::Nothing, ""},
-        {2, COREWEBVIEW2_PROCESS_FAILED_KIND_UTILITY_PROCESS_EXITED, {}, Then::Nothing, ""},
-        {3, kExited, {}, Then::Reload, kGameReloaded}}},
+TEST(ProcessFailed, EachKindAndReasonReachesTheWatchAsTheEndItIs) {
+  enum class Then { Nothing, Load, Remake, Ask };
+  struct Case {
+    COREWEBVIEW2_PROCESS_FAILED_KIND kind;
+    std::optional<COREWEBVIEW2_PROCESS_FAILED_REASON> reason;
+    Then then;
+    std::string_view said;
   };
-  for (const EndCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    WatchedWindow watched(c.label);
-    const double start = watched.now;
-    // The launcher loads its first page again, the game the page it was showing.
-    const std::string again =
-        std::string(c.label) == "main" ? WatchedWindow::kStart : WatchedWindow::kCurrent;
-    for (const Step& step : c.steps) {
-      SCOPED_TRACE(::testing::Message() << "at " << step.at << " s");
-      watched.now = start + step.at;
-      const std::size_t loads = watched.loads.size(), remakes = watched.remakes.size(),
-                        shown = watched.shown.size();
-      // The browser process takes the view with it: only a new view loads the page again.
-      const bool view_gone = step.kind == kBrowserExited;
-      const std::string said = watched.fail(step.kind, step.reason);
-      switch (step.then) {
-        case Then::Nothing:
-          EXPECT_EQ(watched.loads.size(), loads);
-          EXPECT_EQ(watched.remakes.size(), remakes);
-          EXPECT_EQ(watched.shown.size(), shown);
-          EXPECT_EQ(said, "");
-          break;
-        case Then::Reload: {
-          const auto& asked = view_gone ? watched.remakes : watched.loads;
-          EXPECT_EQ(watched.loads.size(), loads + (view_gone ? 0 : 1));
-          EXPECT_EQ(watched.remakes.size(), remakes + (view_gone ? 1 : 0));
-          ASSERT_FALSE(asked.empty());
-          EXPECT_EQ(asked.back(), again);
-          EXPECT_EQ(watched.shown, std::vector<bool>(watched.shown.size(), true));
-          EXPECT_NE(said.find("window `" + std::string(c.label) + "`: "), std::string::npos)
-              << said;
-          EXPECT_NE(said.find("loading the page again"), std::string::npos) << said;
-          break;
-        }
-        case Then::Ask:
-          EXPECT_EQ(watched.loads.size(), loads);
-          EXPECT_EQ(watched.remakes.size(), remakes);
-          ASSERT_EQ(watched.shown.size(), shown + 1);
-          EXPECT_FALSE(watched.shown.back());
-          EXPECT_NE(said.find("window `" + std::string(c.label) + "`: "), std::string::npos)
-              << said;
-          EXPECT_NE(said.find("showing a message"), std::string::npos) << said;
-          break;
-      }
-      PageWatch::Showing expected;
-      if (step.then == Then::Ask) expected.message = step.text;
-      if (step.then == Then::Reload) expected.note = step.text;
-      if (step.then != Then::Nothing) {
-        EXPECT_EQ(watched.showing().message, expected.message);
-        EXPECT_EQ(watched.showing().note, expected.note);
-        EXPECT_FALSE(watched.question());
-        // The note's bar takes its room above the page; the message takes the page's place.
-        EXPECT_EQ(watched.page().top, expected.note.empty() ? 0 : 40);
-      }
-    }
+  const Case cases[] = {
+      {kExited, {}, Then::Load, "the page's web process crashed; loading the page again"},
+      // A process killed from outside is a crash.
+      {kExited, COREWEBVIEW2_PROCESS_FAILED_REASON_TERMINATED, Then::Load,
+       "the page's web process crashed; loading the page again"},
+      {kExited, kOutOfMemory, Then::Ask,
+       "the page's web process went over its memory limit; showing a message"},
+      // The browser process takes the view with it: only a new view shows the page again.
+      {kBrowserExited, {}, Then::Remake, "the browser process crashed; loading the page again"},
+      // Helper and frame processes leave the page standing.
+      {COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED, {}, Then::Nothing, ""},
+      {COREWEBVIEW2_PROCESS_FAILED_KIND_GPU_PROCESS_EXITED, {}, Then::Nothing, ""},
+      {COREWEBVIEW2_PROCESS_FAILED_KIND_UTILITY_PROCESS_EXITED, {}, Then::Nothing, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.kind << " "
+                 << c.reason.value_or(COREWEBVIEW2_PROCESS_FAILED_REASON_UNEXPECTED));
+    WatchedWindow watched("game");
+    const std::string said = watched.fail(c.kind, c.reason);
+    EXPECT_EQ(said, c.said.empty() ? "" : "window `game`: " + std::string(c.said) + "\n");
+    // The page it was showing, in the view or in a new one.
+    EXPECT_EQ(watched.loads, c.then == Then::Load
+                                 ? std::vector<std::string>{WatchedWindow::kCurrent}
+                                 : std::vector<std::string>{});
+    EXPECT_EQ(watched.remakes, c.then == Then::Remake
+                                   ? std::vector<std::string>{WatchedWindow::kCurrent}
+                                   : std::vector<std::string>{});
+    EXPECT_EQ(watched.shown, c.then == Then::Ask ? std::vector<bool>{false} : std::vector<bool>{});
+    EXPECT_EQ(watched.message(), c.then == Then::Ask);
+    const bool noted = c.then == Then::Load || c.then == Then::Remake;
+    EXPECT_EQ(watched.showing().note, noted ? kGameReloaded : "");
+    // The note's bar takes its room above the page.
+    EXPECT_EQ(watched.page().top, noted ? 40 : 0);
   }
 }
 
-TEST(ProcessFailed, TheMessagesButtonAndComingForwardLoadThePageAgain) {
+TEST(ProcessFailed, ThePlayersButtonsAndComingForwardReachTheWatch) {
   WatchedWindow watched("game");
   watched.fail(kExited);
-  watched.fail(kExited);
-  ASSERT_TRUE(watched.message());
-  EXPECT_TRUE(watched.watch->on_command(kReloadPage, WatchedWindow::kCurrent));
-  EXPECT_EQ(watched.loads.back(), WatchedWindow::kCurrent);
-  EXPECT_TRUE(watched.shown.back());
-  EXPECT_EQ(watched.showing(), PageWatch::Showing{});
+  EXPECT_EQ(watched.command(kCloseNote), "");
+  EXPECT_EQ(watched.showing(), WatchDisplay{});
+  EXPECT_EQ(watched.page().top, 0);
 
-  // Ended again within the minute: asked again; the window brought forward loads its page.
   watched.fail(kExited);
   ASSERT_TRUE(watched.message());
-  const std::size_t loads = watched.loads.size();
-  ::testing::internal::CaptureStderr();
-  watched.watch->revive(WatchedWindow::kCurrent);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("window `game`: brought forward"),
-            std::string::npos);
-  EXPECT_EQ(watched.loads.size(), loads + 1);
+  EXPECT_EQ(watched.showing().button, "Load the game again");
+  EXPECT_EQ(watched.shown, std::vector<bool>{false});
+  EXPECT_EQ(watched.command(kReloadPage), "");
+  EXPECT_EQ(watched.loads.back(), WatchedWindow::kCurrent);
+  EXPECT_EQ(watched.shown, (std::vector<bool>{false, true}));
   EXPECT_FALSE(watched.message());
-  // A window whose page stands is not reloaded by coming forward.
-  watched.watch->revive(WatchedWindow::kCurrent);
-  EXPECT_EQ(watched.loads.size(), loads + 1);
+
+  // Ended again within the minute; the window brought forward loads its page.
+  watched.fail(kExited);
+  ::testing::internal::CaptureStderr();
+  watched.watch->revive();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "window `game`: brought forward; loading its page again\n");
+  EXPECT_EQ(watched.loads.size(), 3u);
+  EXPECT_FALSE(watched.message());
+  EXPECT_FALSE(watched.watch->on_command(0x1234));
+  EXPECT_FALSE(watched.watch->on_timer(0x1234));
 }
 
-TEST(ProcessFailed, AViewTheBrowserProcessTookIsMadeAgainByTheButtonAndByComingForward) {
+TEST(ProcessFailed, AViewThatCouldNotBeMadeAgainLeavesTheMessageWhoseButtonMakesItAgain) {
   WatchedWindow watched("game");
-  watched.fail(kExited);
   watched.fail(kBrowserExited);
-  ASSERT_TRUE(watched.message());
-  ASSERT_EQ(watched.loads.size(), 1u);
-  EXPECT_TRUE(watched.remakes.empty());
-  // The button makes the dead view again rather than navigating it, once.
-  EXPECT_TRUE(watched.watch->on_command(kReloadPage, WatchedWindow::kCurrent));
-  EXPECT_EQ(watched.remakes, std::vector<std::string>{WatchedWindow::kCurrent});
-  EXPECT_EQ(watched.loads.size(), 1u);
-  EXPECT_FALSE(watched.message());
-  EXPECT_TRUE(watched.shown.back());
-
-  // The new view could not be made: the message again, and its button tries again.
-  watched.watch->remake_failed();
-  ASSERT_TRUE(watched.message());
-  EXPECT_TRUE(watched.watch->on_command(kReloadPage, WatchedWindow::kCurrent));
+  ASSERT_EQ(watched.remakes.size(), 1u);
+  watched.watch->on_view_remade(false);
+  EXPECT_EQ(watched.showing().message, "The page could not be shown again.");
+  watched.command(kReloadPage);
   EXPECT_EQ(watched.remakes.size(), 2u);
-
-  // The new view stands: the next end of its page navigates it.
+  EXPECT_TRUE(watched.loads.empty());
+  // Made: the next end of its page navigates the new view.
+  watched.watch->on_view_remade(true);
   watched.now += 120;
   watched.fail(kExited);
-  EXPECT_EQ(watched.loads.size(), 2u);
+  EXPECT_EQ(watched.loads, std::vector<std::string>{WatchedWindow::kCurrent});
   EXPECT_EQ(watched.remakes.size(), 2u);
-
-  // Coming forward over the message of a dead view makes it again too.
-  watched.fail(kBrowserExited);
-  ASSERT_TRUE(watched.message());
-  watched.watch->revive(WatchedWindow::kCurrent);
-  EXPECT_EQ(watched.remakes.size(), 3u);
-  EXPECT_EQ(watched.loads.size(), 2u);
 }
 
-TEST(ProcessFailed, TheNoteOverAReloadedPageCanBeClosedAndMakesRoomForThePage) {
-  WatchedWindow watched("game");
-  watched.fail(kExited);
-  ASSERT_TRUE(watched.note());
-  EXPECT_EQ(watched.page().top, 40);
-  EXPECT_TRUE(watched.watch->on_command(kCloseNote, WatchedWindow::kCurrent));
-  EXPECT_FALSE(watched.note());
-  EXPECT_EQ(watched.page().top, 0);
-}
-
-TEST(ProcessFailed, AHungPageIsAskedAboutAfterThePatienceAndWaitingAsksAgainLater) {
-  constexpr auto kUnresponsive = COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE;
+TEST(ProcessFailed, AHungPageIsAskedAboutOnTheTicksAndItsButtonsAreThePlayers) {
   WatchedWindow watched("game");
   // The engine's first word: not yet asked.
   EXPECT_EQ(watched.fail(kUnresponsive), "");
   EXPECT_FALSE(watched.question());
-  watched.now += kHangPatience / 2;
-  EXPECT_EQ(watched.tick(), "");
-  EXPECT_FALSE(watched.question());
   watched.now += kHangPatience;
-  EXPECT_NE(watched.tick().find("window `game`: the page is not responding"), std::string::npos);
+  EXPECT_EQ(watched.timer(kHangTick), "window `game`: the page is not responding\n");
   EXPECT_TRUE(watched.question());
   EXPECT_EQ(watched.page().top, 40);
-  // Asked once, however often the engine says it again.
-  EXPECT_EQ(watched.fail(kUnresponsive), "");
-  EXPECT_EQ(watched.tick(), "");
 
-  // Waiting: the question goes, and comes back once the page stays hung as long again.
-  EXPECT_TRUE(watched.watch->on_command(kWait, WatchedWindow::kCurrent));
+  EXPECT_EQ(watched.command(kWait), "");
   EXPECT_FALSE(watched.question());
   EXPECT_EQ(watched.page().top, 0);
-  watched.fail(kUnresponsive);
-  EXPECT_FALSE(watched.question());
   watched.now += kHangPatience;
-  watched.tick();
+  watched.timer(kHangTick);
   EXPECT_TRUE(watched.question());
 
-  // Reloading: the page it was showing, and the question goes.
-  ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(watched.watch->on_command(kReloadHung, WatchedWindow::kCurrent));
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("window `game`: loading the hung page"),
-            std::string::npos);
+  // Reloading: the page it was showing is navigated to, which takes the view from the hung page.
+  EXPECT_EQ(watched.command(kReloadHung), "window `game`: ending the hung page to load it again\n");
   EXPECT_EQ(watched.loads, std::vector<std::string>{WatchedWindow::kCurrent});
   EXPECT_FALSE(watched.question());
-  EXPECT_FALSE(watched.watch->on_command(0x1234, WatchedWindow::kCurrent));
-  EXPECT_FALSE(watched.watch->on_timer(0x1234));
 }
 
 // A move to a monitor of another scale: the bar grows with it, and the page makes room.
 TEST(ProcessFailed, TheBarTakesTheSizeOfTheWindowsScale) {
-  constexpr auto kUnresponsive = COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE;
   WatchedWindow watched("main");
   watched.fail(kUnresponsive);
   watched.now += kHangPatience * 2;
-  watched.tick();
+  watched.timer(kHangTick);
   ASSERT_TRUE(watched.question());
   const auto page_top_at = [&](UINT dpi) {
     watched.watch->on_dpi_changed(dpi);
@@ -474,68 +363,48 @@ TEST(ProcessFailed, TheBarTakesTheSizeOfTheWindowsScale) {
   EXPECT_EQ(page_top_at(96), 40);
 }
 
-TEST(ProcessFailed, AnEndedPageIsNotAskedAboutAndAnEndTakesTheQuestionAway) {
-  constexpr auto kUnresponsive = COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE;
+TEST(ProcessFailed, AHungPageIsAskedOneScriptAtATimeAndItsAnswerIsTheWordThatItAnswers) {
   WatchedWindow watched("game");
   watched.fail(kUnresponsive);
   watched.now += kHangPatience;
-  watched.tick();
-  ASSERT_TRUE(watched.question());
-  // The hung page's process ends: no question over the reloaded page.
-  watched.fail(kExited);
-  EXPECT_FALSE(watched.question());
-  watched.fail(kExited);
-  ASSERT_TRUE(watched.message());
-  // Over the message no question comes, however long.
-  watched.fail(kUnresponsive);
-  watched.now += 10 * kHangPatience;
-  watched.tick();
-  EXPECT_FALSE(watched.question());
-  EXPECT_TRUE(watched.message());
-}
-
-TEST(ProcessFailed, AHungPageThatAnswersAgainLosesItsBar) {
-  constexpr auto kUnresponsive = COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE;
-  WatchedWindow watched("game");
-  watched.fail(kUnresponsive);
-  watched.now += kHangPatience;
-  watched.tick();
+  watched.timer(kHangTick);
   ASSERT_TRUE(watched.question());
   // One question to the page at a time, however long it stays hung.
   watched.fail(kUnresponsive);
-  watched.tick();
+  watched.timer(kHangTick);
   ASSERT_EQ(watched.probes.size(), 1u);
   // It answers: the bar goes and the page has its room back; no more ticks ask anything.
   watched.probes.front()();
   EXPECT_FALSE(watched.question());
   EXPECT_EQ(watched.page().top, 0);
   watched.now += 10 * kHangPatience;
-  watched.tick();
+  watched.timer(kHangTick);
   EXPECT_FALSE(watched.question());
   EXPECT_EQ(watched.probes.size(), 1u);
 
-  // Answering before the patience runs out: never asked.
-  watched.fail(kUnresponsive);
-  ASSERT_EQ(watched.probes.size(), 2u);
-  watched.probes.back()();
-  watched.now += 10 * kHangPatience;
-  watched.tick();
-  EXPECT_FALSE(watched.question());
-
   // An answer to a page since reloaded says nothing about the page now.
   watched.fail(kUnresponsive);
-  ASSERT_EQ(watched.probes.size(), 3u);
+  ASSERT_EQ(watched.probes.size(), 2u);
   const auto stale = watched.probes.back();
-  watched.watch->on_command(kReloadHung, WatchedWindow::kCurrent);
-  watched.fail(kUnresponsive);
-  ASSERT_EQ(watched.probes.size(), 4u);
   watched.now += kHangPatience;
-  watched.tick();
+  watched.timer(kHangTick);
+  watched.command(kReloadHung);
+  watched.fail(kUnresponsive);
+  ASSERT_EQ(watched.probes.size(), 3u);
+  watched.now += kHangPatience;
+  watched.timer(kHangTick);
   ASSERT_TRUE(watched.question());
   stale();
   EXPECT_TRUE(watched.question());
   watched.probes.back()();
   EXPECT_FALSE(watched.question());
+
+  // Over a message no script is sent: no page stands to answer.
+  watched.fail(kExited);
+  watched.fail(kExited);
+  ASSERT_TRUE(watched.message());
+  watched.fail(kUnresponsive);
+  EXPECT_EQ(watched.probes.size(), 3u);
 }
 
 // --- The environment shared by the windows of one data folder ---
@@ -595,9 +464,6 @@ TEST(EnvironmentSlots, AllWindowsOfADeadEnvironmentGetOneNewEnvironment) {
 }
 
 constexpr auto kReset = COREWEBVIEW2_WEB_ERROR_STATUS_CONNECTION_RESET;
-constexpr std::string_view kGameUnreachable =
-    "Can't reach the Vellmoor servers. Check your internet connection.\n"
-    "The game loads by itself as soon as the servers answer.";
 
 TEST(NavigationCompleted, WhichEndsOfALoadTheWindowAnswersWithItsOwnMessage) {
   struct Case {
@@ -643,50 +509,48 @@ TEST(NavigationCompleted, WhichEndsOfALoadTheWindowAnswersWithItsOwnMessage) {
   }
 }
 
-TEST(NavigationCompleted, TryAgainAndTheTimerAskAgainUntilThePageLoads) {
+// The view's source still names the page before the one that failed: the failed navigation's
+// own address is what the window tries again, by the player's button and by its timer.
+TEST(NavigationCompleted, TheAddressThatFailedIsTriedAgainUntilThePageLoads) {
   WatchedWindow watched("game");
-  EXPECT_NE(watched.complete(false, kReset)
-                .find("window `game`: the page could not be loaded "
-                      "(web error status 10); showing a message and "
-                      "trying again in 5 s"),
+  watched.watch->on_navigation_started(WatchedWindow::kNext);
+  EXPECT_EQ(watched.complete(false, kReset, 0, WatchedWindow::kNext),
+            "window `game`: the page could not be loaded (web error status 10); showing a "
+            "message and trying again in 5 s\n");
+  EXPECT_EQ(watched.command(kReloadPage),
+            "window `game`: trying to load the page again (the player asked)\n");
+  EXPECT_NE(watched.complete(false, kReset, 0, WatchedWindow::kNext).find("trying again in 10 s"),
             std::string::npos);
-  EXPECT_EQ(watched.showing().message, kGameUnreachable);
-
-  // The button tries at once; the message stays while it does.
-  EXPECT_NE(watched.command(kReloadPage).find("trying to load the page again (the player asked)"),
-            std::string::npos);
-  EXPECT_EQ(watched.loads, std::vector<std::string>{WatchedWindow::kCurrent});
+  EXPECT_NE(watched.timer(kLoadRetry).find("(by itself)"), std::string::npos);
+  EXPECT_EQ(watched.loads, (std::vector<std::string>{WatchedWindow::kNext, WatchedWindow::kNext}));
   EXPECT_TRUE(watched.message());
-  EXPECT_NE(watched.complete(false, kReset).find("trying again in 10 s"), std::string::npos);
   EXPECT_EQ(watched.shown, std::vector<bool>{false});
 
-  // The timer tries by itself, and so does coming forward.
-  ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(watched.watch->on_timer(kLoadRetry));
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("(by itself)"), std::string::npos);
-  EXPECT_NE(watched.complete(false, kReset).find("trying again in 20 s"), std::string::npos);
-  ::testing::internal::CaptureStderr();
-  watched.watch->revive(WatchedWindow::kCurrent);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("(brought forward)"), std::string::npos);
-  EXPECT_EQ(watched.loads.size(), 3u);
-
-  // The website answers: the page comes back and the next failure waits the shortest time.
-  EXPECT_NE(watched.complete(true, COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN, 200)
-                .find("window `game`: the page loaded"),
-            std::string::npos);
+  // The website answers: the page comes back.
+  EXPECT_EQ(
+      watched.complete(true, COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN, 200, WatchedWindow::kNext),
+      "window `game`: the page loaded\n");
   EXPECT_FALSE(watched.message());
   EXPECT_EQ(watched.shown, (std::vector<bool>{false, true}));
   EXPECT_EQ(watched.page().top, 0);
-  EXPECT_NE(watched.complete(false, kReset).find("trying again in 5 s"), std::string::npos);
+}
 
-  // The page's process ends while the message stands: the end's message and button take over.
-  watched.fail(kExited);
-  watched.fail(kExited);
-  EXPECT_EQ(watched.showing().message, kGameCrashed);
-  EXPECT_EQ(watched.showing().button, "Load the game again");
-  const std::size_t loads = watched.loads.size();
-  EXPECT_EQ(watched.command(kReloadPage).find("trying"), std::string::npos);
-  EXPECT_EQ(watched.loads.size(), loads + 1);
+TEST(NavigationCompleted, ALoadTheEngineRefusesIsAnsweredWithAMessage) {
+  WatchedWindow launcher("main");
+  launcher.watch->on_load_refused(WatchedWindow::kStart);
+  EXPECT_EQ(launcher.showing().message, "The page could not be loaded.");
+  EXPECT_EQ(launcher.showing().button, "Try again");
+  launcher.command(kReloadPage);
+  EXPECT_EQ(launcher.loads, std::vector<std::string>{WatchedWindow::kStart});
+
+  WatchedWindow game("game");
+  ::testing::internal::CaptureStderr();
+  game.watch->on_load_refused(WatchedWindow::kNext);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "window `game`: the page could not be loaded (the engine refused it); showing a "
+            "message and trying again in 5 s\n");
+  game.timer(kLoadRetry);
+  EXPECT_EQ(game.loads, std::vector<std::string>{WatchedWindow::kNext});
 }
 
 }  // namespace

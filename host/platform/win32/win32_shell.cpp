@@ -102,7 +102,7 @@ struct NativeWindow {
   std::shared_ptr<bool> asking = std::make_shared<bool>(false);
   // The question the dialog is about to ask; dropped with the window, it cancels its download.
   std::optional<SaveQuestion> save_question;
-  std::unique_ptr<PageWatch> watch;
+  std::unique_ptr<NativePageWatch> watch;
   std::shared_ptr<WindowFullscreen> fullscreen;  // held weakly by the view's handlers
 
   ~NativeWindow() {
@@ -188,7 +188,7 @@ class Win32Shell final : public Shell, public HostActions {
       NativeWindow* native = find(label);
       if (!native) return;
       // A window whose page ended comes forward with its page loading again, never blank.
-      if (native->watch) native->watch->revive(source_of(*native));
+      if (native->watch) native->watch->revive();
       focus_native_window(native->window);
     });
   }
@@ -298,7 +298,7 @@ class Win32Shell final : public Shell, public HostActions {
                    if (auto alive = slot.lock(); alive && alive->view) answered();
                  });
     };
-    made.watch = std::make_unique<PageWatch>(window, config.label, url, std::move(page));
+    made.watch = std::make_unique<NativePageWatch>(window, config.label, url, std::move(page));
     made.fullscreen = std::make_shared<WindowFullscreen>(
         window, window_kind(config.label), [this, label = config.label](std::string_view script) {
           ask_page_out_of_fullscreen(label, script);
@@ -372,6 +372,7 @@ class Win32Shell final : public Shell, public HostActions {
                         return;
                       }
                       resize(*native);
+                      if (native->watch) native->watch->on_view_remade(true);
                       navigate(*native, address);
                     });
     });
@@ -393,7 +394,7 @@ class Win32Shell final : public Shell, public HostActions {
       // Made again after its browser process ended: the window stays, with its message.
       std::fprintf(stderr, "window `%s`: its web view could not be made again: %s\n",
                    native.config.label.c_str(), error.c_str());
-      if (native.watch) native.watch->remake_failed();
+      if (native.watch) native.watch->on_view_remade(false);
       return;
     }
     if (native.at_start) {
@@ -478,8 +479,10 @@ class Win32Shell final : public Shell, public HostActions {
         BOOL cancelled = TRUE;
         LPWSTR uri = nullptr;
         if (top_level && SUCCEEDED(args->get_Cancel(&cancelled)) && !cancelled &&
-            SUCCEEDED(args->get_Uri(&uri)))
+            SUCCEEDED(args->get_Uri(&uri))) {
           native->navigating = take_string(uri);
+          if (native->watch) native->watch->on_navigation_started(native->navigating);
+        }
         return handled;
       };
     };
@@ -552,16 +555,31 @@ class Win32Shell final : public Shell, public HostActions {
               .get(),
           &token));
 
-    check(view->add_ProcessFailed(to_watch<ICoreWebView2ProcessFailedEventHandler>(
-                                      IID_ICoreWebView2ProcessFailedEventHandler, label, generation,
-                                      &PageWatch::on_process_failed)
-                                      .get(),
-                                  &token));
-    check(view->add_NavigationCompleted(to_watch<ICoreWebView2NavigationCompletedEventHandler>(
-                                            IID_ICoreWebView2NavigationCompletedEventHandler, label,
-                                            generation, &PageWatch::on_navigation_completed)
-                                            .get(),
-                                        &token));
+    // A view already made again says nothing more about its window.
+    check(view->add_ProcessFailed(
+        event_handler<ICoreWebView2ProcessFailedEventHandler, ICoreWebView2ProcessFailedEventArgs>(
+            IID_ICoreWebView2ProcessFailedEventHandler,
+            [this, label, generation](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+              NativeWindow* native = find(label, generation);
+              if (native && native->watch) native->watch->on_process_failed(args);
+              return S_OK;
+            })
+            .get(),
+        &token));
+    check(view->add_NavigationCompleted(
+        event_handler<ICoreWebView2NavigationCompletedEventHandler,
+                      ICoreWebView2NavigationCompletedEventArgs>(
+            IID_ICoreWebView2NavigationCompletedEventHandler,
+            [this, label, generation](ICoreWebView2*,
+                                      ICoreWebView2NavigationCompletedEventArgs* args) {
+              NativeWindow* native = find(label, generation);
+              if (native && native->watch)
+                native->watch->on_navigation_completed(args, native->navigating,
+                                                       source_of(*native));
+              return S_OK;
+            })
+            .get(),
+        &token));
 
     check(wire_fullscreen(native.controller.get(), view, native.fullscreen));
 
@@ -666,19 +684,6 @@ class Win32Shell final : public Shell, public HostActions {
     return native && native->generation == generation ? native : nullptr;
   }
 
-  // A handler that gives an event of the view of `generation` to its window's watch, with the
-  // page the view shows. A view already made again says nothing more about its window.
-  template <class Handler, class Args>
-  ComPtr<Handler> to_watch(REFIID iid, const std::string& label, unsigned generation,
-                           void (PageWatch::*handle)(Args*, const std::string&)) {
-    return event_handler<Handler, Args>(
-        iid, [this, label, generation, handle](ICoreWebView2*, Args* args) {
-          NativeWindow* native = find(label, generation);
-          if (native && native->watch) (native->watch.get()->*handle)(args, source_of(*native));
-          return S_OK;
-        });
-  }
-
   void resize(NativeWindow& native) {
     RECT client;
     GetClientRect(native.window, &client);
@@ -759,7 +764,7 @@ class Win32Shell final : public Shell, public HostActions {
           apply_title_bar_theme(native.window, native.config, system_apps_dark());
         break;
       case WM_COMMAND:
-        if (native.watch && native.watch->on_command(LOWORD(wparam), source_of(native))) return 0;
+        if (native.watch && native.watch->on_command(LOWORD(wparam))) return 0;
         break;
       case WM_TIMER:
         if (native.watch && native.watch->on_timer(wparam)) return 0;
