@@ -31,6 +31,16 @@ bool Bridge::is_run_key(std::string_view key) const {
   return difference == 0;
 }
 
+void Bridge::handle_relayed(const Result<RelayedCall>& relayed, const std::string& label,
+                            const AnswerFn& answer) {
+  if (!relayed) {
+    m_diagnostics << relayed.error() << std::endl;
+    return;
+  }
+  handle_message(relayed->call_text, Caller{label, label, std::string(relayed->sender_url)},
+                 answer);
+}
+
 void Bridge::handle_message(std::string_view text, const Caller& caller, const AnswerFn& answer) {
   auto message = decode_bridge_message(text);
   if (!message) {

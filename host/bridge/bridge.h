@@ -21,6 +21,7 @@
 #include "bridge/bridge_message.h"
 #include "bridge/grant_list.h"
 #include "bridge/host_actions.h"
+#include "bridge/relayed_message.h"
 #include "windows/window_registry.h"
 
 namespace vellmoor {
@@ -48,6 +49,11 @@ class Bridge {
   // ("Command {name} not allowed by ACL"), the handler ("Command {name} not found"), the
   // arguments ("invalid args …"), and the command, on this thread or as a worker task.
   void handle_message(std::string_view text, const Caller& caller, const AnswerFn& answer);
+  // A call as a page's message carried it (relayed_message.h), made in the window `label`: it is
+  // judged by the sender the message names. A message that carried no call is said in one line
+  // and dropped.
+  void handle_relayed(const Result<RelayedCall>& relayed, const std::string& label,
+                      const AnswerFn& answer);
 
  private:
   bool is_run_key(std::string_view key) const;

@@ -188,6 +188,20 @@ TEST_F(BridgeTest, MessagesThatAreNotCallsAreDroppedWithoutAnAnswer) {
   EXPECT_EQ(answer.continuation.resolve, 4294967295u);
 }
 
+TEST_F(BridgeTest, ARelayedCallIsJudgedByTheSenderItNamesAndAnUnreadableOneIsDropped) {
+  const std::string text = call("app_version");
+  AnswerLog launcher_page, website, unreadable;
+  bridge.handle_relayed(RelayedCall{kMainPage.page_url, text}, "main", launcher_page.sink());
+  bridge.handle_relayed(RelayedCall{"https://vellmoor.example/", text}, "main", website.sink());
+  bridge.handle_relayed(Error{"relay: dropped a message"}, "main", unreadable.sink());
+  ASSERT_EQ(launcher_page.now().size(), 1u);
+  EXPECT_TRUE(launcher_page.now()[0].ok);
+  ASSERT_EQ(website.now().size(), 1u);
+  EXPECT_EQ(website.now()[0].value, "Command app_version not allowed by ACL");
+  EXPECT_TRUE(unreadable.now().empty());
+  EXPECT_EQ(diagnostics.str(), "relay: dropped a message\n");
+}
+
 TEST_F(BridgeTest, AfterThousandsOfRefusedAndMalformedCallsTheHostStillAnswers) {
   AnswerLog log;
   std::size_t answered = 0;

@@ -3,11 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include "config/window_config.h"
+
 namespace vellmoor {
 
 int clamp_to_pixels(double value) {
   return static_cast<int>(
       std::lround(std::clamp(value, double{-kMaxWindowPixels}, double{kMaxWindowPixels})));
+}
+
+CenteringInput centering_input(const WindowConfig& config, double scale, FrameSize frame,
+                               PhysicalRect work_area) {
+  CenteringInput input;
+  input.width = config.width;
+  input.height = config.height;
+  input.min_width = config.min_width;
+  input.min_height = config.min_height;
+  input.scale = scale;
+  input.frame = config.decorations ? frame : FrameSize{};
+  input.work_area = work_area;
+  return input;
 }
 
 CenteredPosition centered_position(const CenteringInput& input) {

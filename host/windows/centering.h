@@ -36,6 +36,14 @@ struct CenteredPosition {
 // beyond int's range does not convert to int.
 int clamp_to_pixels(double value);
 
+struct WindowConfig;
+
+// What centring a window opened from `config` takes: its content size and minimum, the scale of
+// the monitor it opens on, the frame the system draws around a decorated window (none for an
+// undecorated one) and that monitor's work area.
+CenteringInput centering_input(const WindowConfig& config, double scale, FrameSize frame,
+                               PhysicalRect work_area);
+
 // The content size, brought up to the minimum, is scaled to physical pixels (rounded) and given
 // the full frame width and, in height, the title bar with the upper border; the bottom border
 // does not count. That outer size is centred in the work area with integer division, and the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "config/window_config.h"
+
 namespace vellmoor {
 namespace {
 
@@ -24,6 +26,23 @@ TEST(Centering, ScalesTheContentButNotTheFrameAndDividesInIntegers) {
   EXPECT_EQ(at.physical_y, 126);  // 252 / 2
   EXPECT_DOUBLE_EQ(at.logical_x, 258);
   EXPECT_DOUBLE_EQ(at.logical_y, 84);
+}
+
+TEST(Centering, AWindowsRecordGivesItsSizesAndTheFrameOnlyWhenDecorated) {
+  WindowConfig config;
+  config.width = 1180;
+  config.height = 740;
+  config.min_width = 900;
+  config.min_height = 600;
+  const PhysicalRect work{0, 0, 2560, 1400};
+  auto at = centered_position(centering_input(config, 1.5, kFrame, work));
+  EXPECT_EQ(at.physical_x, 387);  // as above: the record's sizes, scale and frame
+  EXPECT_EQ(at.physical_y, 126);
+  config.decorations = false;
+  const CenteringInput bare = centering_input(config, 1.5, kFrame, work);
+  EXPECT_EQ(bare.frame.top + bare.frame.left + bare.frame.right + bare.frame.bottom, 0);
+  EXPECT_EQ(bare.min_width, 900);
+  EXPECT_EQ(centered_position(bare).physical_y, (1400 - 1110) / 2);
 }
 
 TEST(Centering, BringsTheSizeUpToTheMinimumFirst) {

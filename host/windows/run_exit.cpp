@@ -7,4 +7,11 @@ std::optional<int> exit_status_after(const WindowRegistry::Removal& removal, Win
   return how == WindowGone::Closed ? 0 : kRunFailed;
 }
 
+bool RunStatus::ends_after(const WindowRegistry::Removal& removal, WindowGone how) {
+  const std::optional<int> status = exit_status_after(removal, how);
+  if (!status) return false;
+  if (m_status == 0) m_status = *status;
+  return true;
+}
+
 }  // namespace vellmoor

@@ -22,4 +22,18 @@ enum class WindowGone {
 // The status the process ends with once `removal` took a window away; nothing while it goes on.
 std::optional<int> exit_status_after(const WindowRegistry::Removal& removal, WindowGone how);
 
+// A run's exit status as it goes. A failure sets it; the end that comes with the last window
+// keeps one already set, so a run that failed never ends with 0.
+class RunStatus {
+ public:
+  // The run failed: it ends with kRunFailed, or the status given.
+  void fail(int status = kRunFailed) { m_status = status; }
+  // True when `removal` ended the run (exit_status_after).
+  bool ends_after(const WindowRegistry::Removal& removal, WindowGone how);
+  int status() const { return m_status; }
+
+ private:
+  int m_status = 0;
+};
+
 }  // namespace vellmoor

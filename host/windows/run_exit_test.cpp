@@ -28,6 +28,24 @@ TEST(RunExit, TheRunEndsWithTheLastWindowAndSaysHowItWent) {
   for (const Case& c : cases) EXPECT_EQ(exit_status_after(c.removal, c.how), c.status) << c.name;
 }
 
+TEST(RunExit, AFailedRunNeverEndsWithZero) {
+  RunStatus closed;
+  EXPECT_FALSE(closed.ends_after({true, 1}, WindowGone::Closed));
+  EXPECT_TRUE(closed.ends_after({true, 0}, WindowGone::Closed));
+  EXPECT_EQ(closed.status(), 0);
+
+  RunStatus failed;
+  failed.fail();
+  EXPECT_TRUE(failed.ends_after({true, 0}, WindowGone::Closed));
+  EXPECT_EQ(failed.status(), kRunFailed);
+
+  RunStatus not_made;
+  EXPECT_TRUE(not_made.ends_after({true, 0}, WindowGone::NotMade));
+  EXPECT_EQ(not_made.status(), kRunFailed);
+  not_made.fail(3);  // a later failure says how the run ended
+  EXPECT_EQ(not_made.status(), 3);
+}
+
 // The registry's count is what the rule reads: removing one of two, then the other.
 TEST(RunExit, FollowsTheRegistry) {
   WindowRegistry registry;

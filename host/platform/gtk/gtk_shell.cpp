@@ -21,7 +21,6 @@
 #include "platform/gtk/accessible_tree_join.h"
 #include "platform/gtk/display_failure.h"
 #include "platform/gtk/fullscreen.h"
-#include "platform/gtk/main_thread.h"
 #include "platform/gtk/native_window.h"
 #include "platform/gtk/page_guard.h"
 #include "platform/gtk/runtime_check.h"
@@ -30,6 +29,7 @@
 #include "platform/gtk/web_process_watch.h"
 #include "platform/gtk/web_view.h"
 #include "platform/gtk/workarounds.h"
+#include "platform/main_thread.h"
 #include "platform/shell.h"
 #include "policy/navigation_policy.h"
 #include "windows/run_exit.h"
@@ -117,7 +117,7 @@ class GtkShell final : public Shell, public HostActions {
     if (remote)
       std::fprintf(stderr, "%s is already running: its window was brought forward\n",
                    std::string(package::kProductName).c_str());
-    return m_status;
+    return m_run.status();
   }
 
  private:
@@ -236,14 +236,8 @@ class GtkShell final : public Shell, public HostActions {
   // (app_version, and every refusal) is answered at once; a worker's answer goes to the main
   // thread first.
   void on_bridge_message(WebKitWebView* view, const std::string& label, const std::string& text) {
-    auto relayed = read_relayed_message(text);
-    if (!relayed) {
-      std::fprintf(stderr, "%s\n", relayed.error().c_str());
-      return;
-    }
-    Caller caller{label, label, std::string(relayed->sender_url)};
-    m_bridge.handle_message(
-        relayed->call_text, caller,
+    m_bridge.handle_relayed(
+        read_relayed_message(text), label,
         [view = weak_view(view)](const Continuation& continuation, Result<nlohmann::json> answer) {
           auto deliver = [view, script = answer_script(continuation, answer)] {
             auto* alive = static_cast<WebKitWebView*>(g_weak_ref_get(view.get()));
@@ -303,8 +297,7 @@ class GtkShell final : public Shell, public HostActions {
 
   // The loop ends once no window is left, also when the last one to go could not be made.
   void end_if_last(WindowRegistry::Removal removal, WindowGone how) {
-    if (const std::optional<int> status = exit_status_after(removal, how)) {
-      if (m_status == 0) m_status = *status;
+    if (m_run.ends_after(removal, how)) {
       g_application_release(G_APPLICATION(m_app));
       g_application_quit(G_APPLICATION(m_app));
     }
@@ -317,7 +310,7 @@ class GtkShell final : public Shell, public HostActions {
   }
 
   void fail(int status) {
-    m_status = status;
+    m_run.fail(status);
     g_application_quit(G_APPLICATION(m_app));
   }
 
@@ -331,7 +324,7 @@ class GtkShell final : public Shell, public HostActions {
   std::map<std::string, NativeWindow> m_windows;
   bool m_runtime_checked = false;
   bool m_started = false;
-  int m_status = 0;
+  RunStatus m_run;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/gtk/main_thread.h"
+#include "platform/main_thread.h"
 
 #include <glib.h>
 
@@ -6,7 +6,7 @@
 
 #include "base/loop_hand_off.h"
 
-namespace vellmoor::gtk {
+namespace vellmoor {
 
 namespace {
 
@@ -54,4 +54,4 @@ Status run_on_main_and_wait(std::function<void()> work) {
   return hand_off->post_and_wait(std::move(work));
 }
 
-}  // namespace vellmoor::gtk
+}  // namespace vellmoor

@@ -46,16 +46,9 @@ void move_to_centre(GtkWindow* window, const WindowConfig& config) {
   gdk_monitor_get_workarea(monitor, &work);
   const int scale = gdk_monitor_get_scale_factor(monitor);
   // GDK speaks logical pixels; the arithmetic runs in physical ones, as the system sees them.
-  CenteringInput input;
-  input.width = config.width;
-  input.height = config.height;
-  input.min_width = config.min_width;
-  input.min_height = config.min_height;
-  input.scale = scale;
-  input.frame = config.decorations ? g_frame : FrameSize{};
-  input.work_area =
-      PhysicalRect{work.x * scale, work.y * scale, work.width * scale, work.height * scale};
-  CenteredPosition position = centered_position(input);
+  const CenteredPosition position = centered_position(centering_input(
+      config, scale, g_frame,
+      PhysicalRect{work.x * scale, work.y * scale, work.width * scale, work.height * scale}));
   // GTK places the frame's corner, as the arithmetic does.
   gtk_window_move(window, static_cast<int>(std::lround(position.logical_x)),
                   static_cast<int>(std::lround(position.logical_y)));

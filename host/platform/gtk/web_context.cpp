@@ -15,9 +15,9 @@
 #include "config/asset_origin.h"
 #include "config/package_info.h"
 #include "config/web_memory_limit.h"
-#include "platform/gtk/main_thread.h"
 #include "platform/gtk/page_guard.h"
 #include "platform/gtk/profile_check.h"
+#include "platform/main_thread.h"
 #include "policy/asset_access.h"
 
 namespace vellmoor::gtk {

@@ -7,8 +7,8 @@
 
 #include "base/worker_pool.h"
 #include "config/asset_origin.h"
+#include "platform/main_thread.h"
 #include "platform/win32/com_ptr.h"
-#include "platform/win32/main_thread.h"
 #include "platform/win32/wide_text.h"
 #include "policy/asset_access.h"
 

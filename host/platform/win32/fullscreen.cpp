@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "platform/main_thread.h"
 #include "platform/win32/com_callback.h"
 #include "platform/win32/com_ptr.h"
-#include "platform/win32/main_thread.h"
 
 namespace vellmoor::win32 {
 

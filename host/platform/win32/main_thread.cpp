@@ -1,4 +1,4 @@
-#include "platform/win32/main_thread.h"
+#include "platform/main_thread.h"
 
 #include <windows.h>
 
@@ -7,7 +7,7 @@
 #include "base/loop_hand_off.h"
 #include "platform/win32/held_failure.h"
 
-namespace vellmoor::win32 {
+namespace vellmoor {
 
 namespace {
 
@@ -21,7 +21,7 @@ std::atomic<LoopHandOff*> g_hand_off{nullptr};
 LRESULT CALLBACK hand_off_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == kRunWork) {
     if (LoopHandOff* hand_off = g_hand_off.load())
-      run_holding_failure<bool>([hand_off] { return hand_off->run_queued(), true; }, false);
+      win32::run_holding_failure<bool>([hand_off] { return hand_off->run_queued(), true; }, false);
     return 0;
   }
   return DefWindowProcW(window, message, wparam, lparam);
@@ -64,4 +64,4 @@ Status run_on_main_and_wait(std::function<void()> work) {
   return hand_off->post_and_wait(std::move(work));
 }
 
-}  // namespace vellmoor::win32
+}  // namespace vellmoor

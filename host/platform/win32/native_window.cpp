@@ -130,16 +130,9 @@ void place(HWND window, const WindowConfig& config) {
   int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
   if (config.center) {
     const RECT work = primary_work_area();
-    CenteringInput input;
-    input.width = config.width;
-    input.height = config.height;
-    input.min_width = config.min_width;
-    input.min_height = config.min_height;
-    input.scale = scale;
-    input.frame = frame;
-    input.work_area =
-        PhysicalRect{work.left, work.top, work.right - work.left, work.bottom - work.top};
-    const CenteredPosition position = centered_position(input);
+    const CenteredPosition position = centered_position(centering_input(
+        config, scale, frame,
+        PhysicalRect{work.left, work.top, work.right - work.left, work.bottom - work.top}));
     x = position.physical_x;
     y = position.physical_y;
   } else if (config.x && config.y) {

@@ -1,7 +1,5 @@
 #include "platform/win32/web_messages.h"
 
-#include <cstdio>
-
 #include "bridge/page_scripts.h"
 #include "bridge/relayed_message.h"
 #include "platform/win32/wide_text.h"
@@ -16,14 +14,8 @@ void on_web_message(ICoreWebView2WebMessageReceivedEventArgs* args, const std::s
   LPWSTR source = nullptr;
   if (FAILED(args->get_Source(&source))) return;
   const std::string sender = take_string(source);
-  auto relayed = read_web_message(posted, sender, shown_url);
-  if (!relayed) {
-    std::fprintf(stderr, "%s\n", relayed.error().c_str());
-    return;
-  }
-  Caller caller{label, label, std::string(relayed->sender_url)};
-  bridge.handle_message(
-      relayed->call_text, caller,
+  bridge.handle_relayed(
+      read_web_message(posted, sender, shown_url), label,
       [run_script](const Continuation& continuation, Result<nlohmann::json> answer) {
         run_script(answer_script(continuation, answer),
                    answer_script(continuation, Error{kLostAnswer}));

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/main_thread.h"
 #include "platform/win32/fullscreen.h"
-#include "platform/win32/main_thread.h"
 #include "platform/win32/webview2_doubles.h"
 
 namespace vellmoor::win32 {

@@ -19,6 +19,7 @@
 #include "bridge/page_scripts.h"
 #include "config/asset_origin.h"
 #include "config/package_info.h"
+#include "platform/main_thread.h"
 #include "platform/shell.h"
 #include "platform/win32/asset_requests.h"
 #include "platform/win32/com_callback.h"
@@ -29,7 +30,6 @@
 #include "platform/win32/fullscreen.h"
 #include "platform/win32/held_failure.h"
 #include "platform/win32/hresult_text.h"
-#include "platform/win32/main_thread.h"
 #include "platform/win32/native_window.h"
 #include "platform/win32/navigation_guard.h"
 #include "platform/win32/new_windows.h"
@@ -137,7 +137,7 @@ class Win32Shell final : public Shell, public HostActions {
       // A failure that escaped a handler ends the run once the message is dispatched.
       if (auto failure = take_held_failure()) {
         std::fprintf(stderr, "%s\n", failure->c_str());
-        m_status = kRunFailed;
+        m_run.fail();
         break;
       }
     }
@@ -145,7 +145,7 @@ class Win32Shell final : public Shell, public HostActions {
     // The engine's objects go while this thread's apartment still runs.
     end_windows();
     forget_all_environments();
-    return m_status;
+    return m_run.status();
   }
 
   // Tab, Enter and Space on the buttons of a window's message or question, as in a dialog. Only
@@ -214,7 +214,7 @@ class Win32Shell final : public Shell, public HostActions {
 
   void fail_setup(const std::string& error) {
     std::fprintf(stderr, "Failed to setup app: %s\n", error.c_str());
-    m_status = kRunFailed;
+    m_run.fail();
     end_run();
   }
 
@@ -222,15 +222,12 @@ class Win32Shell final : public Shell, public HostActions {
   // processes can still be told.
   void end_run() {
     forget_all_environments();
-    PostQuitMessage(m_status);
+    PostQuitMessage(m_run.status());
   }
 
   // The exit decision once a window is gone, or could not be made.
   void end_if_last(WindowRegistry::Removal removal, WindowGone how) {
-    const auto status = exit_status_after(removal, how);
-    if (!status) return;
-    if (m_status == 0) m_status = *status;
-    end_run();
+    if (m_run.ends_after(removal, how)) end_run();
   }
 
   Status not_made(const std::string& label, Status failure) {
@@ -815,7 +812,7 @@ class Win32Shell final : public Shell, public HostActions {
   Bridge m_bridge;
   std::map<std::string, std::unique_ptr<NativeWindow>> m_windows;
   bool m_runtime_checked = false;
-  int m_status = 0;
+  RunStatus m_run;
 };
 
 }  // namespace

@@ -1,13 +1,14 @@
 // The one place where work moves to the event loop's thread: only that thread touches windows
-// and web views. The queue is the core's hand-off; a message to a message-only window of that
-// thread wakes the loop for it.
+// and web views. Each platform implements it over the core's hand-off queue, with its own way of
+// waking the loop (an idle source on GTK's main context, a message to a message-only window of
+// the loop's thread on Win32).
 #pragma once
 
 #include <functional>
 
 #include "base/result.h"
 
-namespace vellmoor::win32 {
+namespace vellmoor {
 
 // Makes the calling thread the event loop's thread; called once, before any hand-off.
 void init_main_thread();
@@ -24,4 +25,4 @@ Status run_on_main_and_wait(std::function<void()> work);
 
 bool on_main_thread();
 
-}  // namespace vellmoor::win32
+}  // namespace vellmoor
