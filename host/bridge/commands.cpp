@@ -6,8 +6,8 @@
 #include "config/package_info.h"
 #include "config/window_config.h"
 #include "policy/external_url.h"
+#include "windows/window_claim.h"
 #include "windows/window_label.h"
-#include "windows/window_url.h"
 
 namespace vellmoor {
 
@@ -34,10 +34,8 @@ Result<CommandWork> window_create(const json& args, const std::string&, CommandE
 
   return CommandWork([env, config = std::move(*config)]() -> Result<json> {
     if (auto label = check_window_label(config.label); !label) return Error{label.error()};
-    auto url = resolve_window_url(config.url);
+    auto url = claim_window(env.registry, config);
     if (!url) return Error{url.error()};
-    if (auto registered = env.registry.try_register(config.label); !registered)
-      return Error{registered.error()};
     env.host.create_window(config, std::move(*url));
     return json(nullptr);
   });

@@ -35,8 +35,8 @@
 #include "windows/run_exit.h"
 #include "windows/status_announcement.h"
 #include "windows/window_activation.h"
+#include "windows/window_claim.h"
 #include "windows/window_registry.h"
-#include "windows/window_url.h"
 
 namespace vellmoor::gtk {
 
@@ -172,12 +172,8 @@ class GtkShell final : public Shell, public HostActions {
   }
 
   Status create_configured(const WindowConfig& config) {
-    if (Status registered = m_registry.try_register(config.label); !registered) return registered;
-    auto url = resolve_window_url(config.url);
-    if (!url) {
-      m_registry.remove(config.label);
-      return Error{url.error()};
-    }
+    auto url = claim_window(m_registry, config);
+    if (!url) return Error{url.error()};
     return open_window(config, *url);
   }
 

@@ -47,8 +47,8 @@
 #include "platform/win32/wide_text.h"
 #include "windows/run_exit.h"
 #include "windows/window_activation.h"
+#include "windows/window_claim.h"
 #include "windows/window_registry.h"
-#include "windows/window_url.h"
 
 namespace vellmoor::win32 {
 
@@ -247,12 +247,8 @@ class Win32Shell final : public Shell, public HostActions {
   }
 
   Status create_configured(const WindowConfig& config) {
-    if (Status registered = m_registry.try_register(config.label); !registered) return registered;
-    auto url = resolve_window_url(config.url);
-    if (!url) {
-      m_registry.remove(config.label);
-      return Error{url.error()};
-    }
+    auto url = claim_window(m_registry, config);
+    if (!url) return Error{url.error()};
     return open_window(config, *url, true);
   }
 
