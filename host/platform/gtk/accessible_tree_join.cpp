@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "bridge/page_scripts.h"
+#include "platform/gtk/focus_listeners.h"
 #include "platform/gtk/plug_id.h"
 
 namespace vellmoor::gtk {
@@ -16,6 +17,8 @@ namespace {
 constexpr guint kStepMs = 100;
 constexpr int kSteps = 600;  // a minute, long past any start-up
 constexpr int kCallTimeoutMs = 5000;
+constexpr int kStepsBetweenTries = 10;
+constexpr int kTries = 10;
 
 constexpr const char* kFocusAgain = R"((() => {
   const focused = document.activeElement;
@@ -29,9 +32,18 @@ struct Join {
   AtkSocket* socket;
   GDBusConnection* bus = nullptr;
   GCancellable* cancellable = g_cancellable_new();  // ends what is still out when time is up
+  std::string page_bus_name;                        // the web process's, on the accessibility bus
   int steps_left = kSteps;
   bool waiting = false;  // for the bus or for an answer; the callback still holds the Join
   bool done = false;
+  // Once the tree has joined: the page's focus heard on the bus, whether anyone listens for
+  // it (unknown until the registry answers), and the tries left.
+  bool joined = false;
+  guint focus_heard_subscription = 0;
+  bool heard = false;
+  bool listening = false;
+  int tries_left = kTries;
+  int steps_to_next_try = 0;
 
   Join(WebKitWebView* web_view, AtkSocket* atk_socket) : socket(atk_socket) {
     g_weak_ref_init(&view, web_view);
@@ -40,6 +52,8 @@ struct Join {
   ~Join() {
     g_weak_ref_clear(&view);
     g_object_unref(socket);
+    if (focus_heard_subscription)
+      g_dbus_connection_signal_unsubscribe(bus, focus_heard_subscription);
     if (bus) g_object_unref(bus);
     g_object_unref(cancellable);
   }
@@ -48,13 +62,57 @@ struct Join {
 };
 
 void focus_again(Join& join) {
-  join.done = true;
+  --join.tries_left;
+  join.steps_to_next_try = kStepsBetweenTries;
   auto* view = static_cast<WebKitWebView*>(g_weak_ref_get(&join.view));
   if (!view) return;
   static const std::string world(kHostWorldName);
   webkit_web_view_evaluate_javascript(view, kFocusAgain, -1, world.c_str(), nullptr, nullptr,
                                       nullptr, nullptr);
   g_object_unref(view);
+}
+
+void on_focus_heard(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                    GVariant* parameters, gpointer data) {
+  if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(siiva{sv})"))) return;
+  gint gained = 0;
+  g_variant_get(parameters, "(&sii@va{sv})", nullptr, &gained, nullptr, nullptr, nullptr);
+  if (gained) static_cast<Join*>(data)->heard = true;
+}
+
+void on_registered_events(GObject* source, GAsyncResult* result, gpointer data) {
+  auto& join = *static_cast<Join*>(data);
+  join.waiting = false;
+  GVariant* answer = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+  if (!answer) {  // no registry: the one try made at the join is all
+    join.done = true;
+    return;
+  }
+  GVariantIter* events = nullptr;
+  g_variant_get(answer, "(a(ss))", &events);
+  const char* event = nullptr;
+  while (g_variant_iter_loop(events, "(&s&s)", nullptr, &event))
+    join.listening = join.listening || hears_focus_changes(event);
+  g_variant_iter_free(events);
+  g_variant_unref(answer);
+  if (!join.listening) join.done = true;
+}
+
+// The tree has joined: the page's focused control is focused once more, and again while the
+// bus carries nothing of the page's focus and someone listens for it. The engine sends a
+// control's focus only once that control is known on the bus, which on a busy machine can come
+// after the first try.
+void on_joined(Join& join) {
+  join.joined = true;
+  join.focus_heard_subscription = g_dbus_connection_signal_subscribe(
+      join.bus, join.page_bus_name.c_str(), "org.a11y.atspi.Event.Object", "StateChanged", nullptr,
+      "focused", G_DBUS_SIGNAL_FLAGS_NONE, on_focus_heard, &join, nullptr);
+  focus_again(join);
+  join.waiting = true;
+  g_dbus_connection_call(join.bus, "org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                         "org.a11y.atspi.Registry", "GetRegisteredEvents", nullptr,
+                         G_VARIANT_TYPE("(a(ss))"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs,
+                         join.cancellable, on_registered_events, &join);
 }
 
 void on_parent(GObject* source, GAsyncResult* result, gpointer data) {
@@ -69,7 +127,7 @@ void on_parent(GObject* source, GAsyncResult* result, gpointer data) {
     const char* path = nullptr;
     g_variant_get(parent, "(&s&o)", &name, &path);
     // Before the join the root answers with no parent: an empty name, or the null object.
-    if (*name && std::string_view(path) != "/org/a11y/atspi/null") focus_again(join);
+    if (*name && std::string_view(path) != "/org/a11y/atspi/null") on_joined(join);
   }
   g_variant_unref(parent);
   g_variant_unref(answer);
@@ -81,6 +139,7 @@ void ask_parent(Join& join) {
     join.done = true;
     return;
   }
+  join.page_bus_name = plug->bus_name;
   join.waiting = true;
   g_dbus_connection_call(join.bus, plug->bus_name.c_str(), plug->object_path.c_str(),
                          "org.freedesktop.DBus.Properties", "Get",
@@ -151,11 +210,16 @@ gboolean step(gpointer data) {
   if (join.waiting) return G_SOURCE_CONTINUE;
   auto* view = g_weak_ref_get(&join.view);
   if (view) g_object_unref(view);
-  if (join.done || !view || join.steps_left < 0) {
+  if (join.done || join.heard || !view || join.steps_left < 0 ||
+      (join.joined && --join.steps_to_next_try <= 0 && join.tries_left <= 0)) {
     delete &join;
     return G_SOURCE_REMOVE;
   }
-  if (atk_socket_is_occupied(join.socket)) ask_parent(join);
+  if (!join.joined) {
+    if (atk_socket_is_occupied(join.socket)) ask_parent(join);
+  } else if (join.steps_to_next_try <= 0) {
+    focus_again(join);
+  }
   return G_SOURCE_CONTINUE;
 }
 
