@@ -13,6 +13,7 @@ from window_manager import WindowManager
 
 EXECUTABLE = os.environ.get("VELLMOOR_REMOTE_PAGE_LAUNCHER")
 LATE_TREE = os.environ.get("VELLMOOR_LATE_ACCESSIBLE_TREE")
+UNSENT_FOCUS = os.environ.get("VELLMOOR_UNSENT_FOCUS")
 APP = "example.vellmoor.launcher"
 
 bus = None
@@ -266,6 +267,14 @@ class ScreenReader(HostCase):
         # The launcher finds the accessibility bus as on a desktop, through the session bus.
         self.start(LD_PRELOAD=LATE_TREE, VELLMOOR_TEST_EMBED_DELAY_MS="3000",
                    AT_SPI_BUS_ADDRESS=None)
+        self.wait_focus("Vellmoor Launcher", "push button", "Play")
+        self.assert_every_focus_named()
+
+    @unittest.skipUnless(UNSENT_FOCUS, "needs the library that leaves the first focus unsent")
+    def test_the_focus_is_heard_when_the_engine_leaves_the_first_ones_unsent(self):
+        # As when the engine does not yet know Play on the bus when the page focuses it, and
+        # again when the host focuses it once more at the join: neither reaches the bus.
+        self.start(LD_PRELOAD=UNSENT_FOCUS, VELLMOOR_TEST_UNSENT_FOCUS="2")
         self.wait_focus("Vellmoor Launcher", "push button", "Play")
         self.assert_every_focus_named()
 

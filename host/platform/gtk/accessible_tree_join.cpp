@@ -20,11 +20,13 @@ constexpr int kCallTimeoutMs = 5000;
 constexpr int kStepsBetweenTries = 10;
 constexpr int kTries = 10;
 
+// True when there was a focused control to focus again.
 constexpr const char* kFocusAgain = R"((() => {
   const focused = document.activeElement;
-  if (!document.hasFocus() || !focused || focused === document.body) return;
+  if (!document.hasFocus() || !focused || focused === document.body) return false;
   focused.blur();
   focused.focus({ preventScroll: true });
+  return true;
 })();)";
 
 struct Join {
@@ -34,10 +36,10 @@ struct Join {
   GCancellable* cancellable = g_cancellable_new();  // ends what is still out when time is up
   std::string page_bus_name;                        // the web process's, on the accessibility bus
   int steps_left = kSteps;
-  bool waiting = false;  // for the bus or for an answer; the callback still holds the Join
+  int waiting = 0;  // answers still out: their callbacks hold the Join
   bool done = false;
   // Once the tree has joined: the page's focus heard on the bus, whether anyone listens for
-  // it (unknown until the registry answers), and the tries left.
+  // it (unknown until the registry answers), and the tries left that may focus something.
   bool joined = false;
   guint focus_heard_subscription = 0;
   bool heard = false;
@@ -61,14 +63,25 @@ struct Join {
   Join& operator=(const Join&) = delete;
 };
 
+void on_focused_again(GObject* source, GAsyncResult* result, gpointer data) {
+  auto& join = *static_cast<Join*>(data);
+  --join.waiting;
+  JSCValue* value =
+      webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+  if (!value) return;
+  // Only a try that focused something counts: until the window has the focus there is none.
+  if (jsc_value_is_boolean(value) && jsc_value_to_boolean(value)) --join.tries_left;
+  g_object_unref(value);
+}
+
 void focus_again(Join& join) {
-  --join.tries_left;
   join.steps_to_next_try = kStepsBetweenTries;
   auto* view = static_cast<WebKitWebView*>(g_weak_ref_get(&join.view));
   if (!view) return;
   static const std::string world(kHostWorldName);
-  webkit_web_view_evaluate_javascript(view, kFocusAgain, -1, world.c_str(), nullptr, nullptr,
-                                      nullptr, nullptr);
+  ++join.waiting;
+  webkit_web_view_evaluate_javascript(view, kFocusAgain, -1, world.c_str(), nullptr,
+                                      join.cancellable, on_focused_again, &join);
   g_object_unref(view);
 }
 
@@ -82,7 +95,7 @@ void on_focus_heard(GDBusConnection*, const gchar*, const gchar*, const gchar*, 
 
 void on_registered_events(GObject* source, GAsyncResult* result, gpointer data) {
   auto& join = *static_cast<Join*>(data);
-  join.waiting = false;
+  --join.waiting;
   GVariant* answer = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
   if (!answer) {  // no registry: the one try made at the join is all
     join.done = true;
@@ -108,7 +121,7 @@ void on_joined(Join& join) {
       join.bus, join.page_bus_name.c_str(), "org.a11y.atspi.Event.Object", "StateChanged", nullptr,
       "focused", G_DBUS_SIGNAL_FLAGS_NONE, on_focus_heard, &join, nullptr);
   focus_again(join);
-  join.waiting = true;
+  ++join.waiting;
   g_dbus_connection_call(join.bus, "org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
                          "org.a11y.atspi.Registry", "GetRegisteredEvents", nullptr,
                          G_VARIANT_TYPE("(a(ss))"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs,
@@ -117,7 +130,7 @@ void on_joined(Join& join) {
 
 void on_parent(GObject* source, GAsyncResult* result, gpointer data) {
   auto& join = *static_cast<Join*>(data);
-  join.waiting = false;
+  --join.waiting;
   GVariant* answer = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
   if (!answer) return;  // not there yet, or busy: asked again at the next step
   GVariant* parent = nullptr;
@@ -140,7 +153,7 @@ void ask_parent(Join& join) {
     return;
   }
   join.page_bus_name = plug->bus_name;
-  join.waiting = true;
+  ++join.waiting;
   g_dbus_connection_call(join.bus, plug->bus_name.c_str(), plug->object_path.c_str(),
                          "org.freedesktop.DBus.Properties", "Get",
                          g_variant_new("(ss)", "org.a11y.atspi.Accessible", "Parent"),
@@ -150,13 +163,13 @@ void ask_parent(Join& join) {
 
 void on_connected(GObject*, GAsyncResult* result, gpointer data) {
   auto& join = *static_cast<Join*>(data);
-  join.waiting = false;
+  --join.waiting;
   join.bus = g_dbus_connection_new_for_address_finish(result, nullptr);
   if (!join.bus) join.done = true;
 }
 
 void connect_to(Join& join, const char* address) {
-  join.waiting = true;
+  ++join.waiting;
   g_dbus_connection_new_for_address(
       address,
       GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
@@ -166,7 +179,7 @@ void connect_to(Join& join, const char* address) {
 
 void on_address(GObject* source, GAsyncResult* result, gpointer data) {
   auto& join = *static_cast<Join*>(data);
-  join.waiting = false;
+  --join.waiting;
   GVariant* answer = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
   g_object_unref(source);
   if (!answer) {
@@ -181,13 +194,13 @@ void on_address(GObject* source, GAsyncResult* result, gpointer data) {
 
 void on_session(GObject*, GAsyncResult* result, gpointer data) {
   auto& join = *static_cast<Join*>(data);
-  join.waiting = false;
+  --join.waiting;
   GDBusConnection* session = g_bus_get_finish(result, nullptr);
   if (!session) {
     join.done = true;
     return;
   }
-  join.waiting = true;
+  ++join.waiting;
   g_dbus_connection_call(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
                          nullptr, G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs,
                          join.cancellable, on_address, &join);
@@ -200,26 +213,28 @@ void reach_bus(Join& join) {
     connect_to(join, address);
     return;
   }
-  join.waiting = true;
+  ++join.waiting;
   g_bus_get(G_BUS_TYPE_SESSION, join.cancellable, on_session, &join);
 }
 
 gboolean step(gpointer data) {
   auto& join = *static_cast<Join*>(data);
   if (--join.steps_left < 0) g_cancellable_cancel(join.cancellable);
-  if (join.waiting) return G_SOURCE_CONTINUE;
+  if (join.waiting > 0) return G_SOURCE_CONTINUE;
   auto* view = g_weak_ref_get(&join.view);
   if (view) g_object_unref(view);
-  if (join.done || join.heard || !view || join.steps_left < 0 ||
-      (join.joined && --join.steps_to_next_try <= 0 && join.tries_left <= 0)) {
+  const auto end = [&join] {
     delete &join;
     return G_SOURCE_REMOVE;
-  }
+  };
+  if (join.done || join.heard || !view || join.steps_left < 0) return end();
   if (!join.joined) {
     if (atk_socket_is_occupied(join.socket)) ask_parent(join);
-  } else if (join.steps_to_next_try <= 0) {
-    focus_again(join);
+    return G_SOURCE_CONTINUE;
   }
+  if (--join.steps_to_next_try > 0) return G_SOURCE_CONTINUE;
+  if (join.tries_left <= 0) return end();
+  focus_again(join);
   return G_SOURCE_CONTINUE;
 }
 
