@@ -53,6 +53,12 @@ std::string PageWatch::current_address() const {
   return m_start;
 }
 
+// What comes back after an end: the window's first page, or the one that ended, as the end's
+// rule said.
+std::string PageWatch::address_after_end() const {
+  return m_to_load == PageToLoad::Start ? m_start : current_address();
+}
+
 void PageWatch::show_page(std::string note) {
   m_mode = Mode::Page;
   m_display = WatchDisplay{};
@@ -90,7 +96,7 @@ void PageWatch::load_again(WatchActions& out) {
   disarm(out);
   m_hang.reset();
   show_page("");
-  load(m_to_load == PageToLoad::Start ? m_start : current_address(), out);
+  load(address_after_end(), out);
 }
 
 // The address that did not load is asked for again. The message stays while it is, so that a
@@ -163,7 +169,7 @@ void PageWatch::on_event(const PageEnded& event, WatchActions& out) {
     return;
   }
   show_page(std::string(outcome.note));
-  load(m_to_load == PageToLoad::Start ? m_start : current_address(), out);
+  load(address_after_end(), out);
 }
 
 void PageWatch::on_event(const PageAnswering& event, WatchActions& out) {

@@ -120,6 +120,7 @@ class PageWatch {
   void on_event(const ViewRemade& event, WatchActions& out);
 
   std::string current_address() const;
+  std::string address_after_end() const;
   void show_page(std::string note);
   void show_message(std::string_view text, std::string_view button, Mode mode);
   void load(const std::string& address, WatchActions& out);

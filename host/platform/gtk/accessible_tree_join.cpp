@@ -38,12 +38,11 @@ struct Join {
   int steps_left = kSteps;
   int waiting = 0;  // answers still out: their callbacks hold the Join
   bool done = false;
-  // Once the tree has joined: the page's focus heard on the bus, whether anyone listens for
-  // it (unknown until the registry answers), and the tries left that may focus something.
+  // Once the tree has joined: the page's focus heard on the bus, and the tries left that may
+  // focus something.
   bool joined = false;
   guint focus_heard_subscription = 0;
   bool heard = false;
-  bool listening = false;
   int tries_left = kTries;
   int steps_to_next_try = 0;
 
@@ -104,11 +103,12 @@ void on_registered_events(GObject* source, GAsyncResult* result, gpointer data) 
   GVariantIter* events = nullptr;
   g_variant_get(answer, "(a(ss))", &events);
   const char* event = nullptr;
+  bool listening = false;
   while (g_variant_iter_loop(events, "(&s&s)", nullptr, &event))
-    join.listening = join.listening || hears_focus_changes(event);
+    listening = listening || hears_focus_changes(event);
   g_variant_iter_free(events);
   g_variant_unref(answer);
-  if (!join.listening) join.done = true;
+  if (!listening) join.done = true;
 }
 
 // The tree has joined: the page's focused control is focused once more, and again while the

@@ -22,10 +22,9 @@ double now_seconds() {
 // The core's watch of one view, and the GTK widgets and timeouts that carry out what it says.
 struct Watch {
   WebKitWebView* view;
-  PageWatch watch;
-  WatchDisplay shown;  // what the widgets show now
-  guint tick = 0;      // says once a second that the page still does not answer
-  guint retry = 0;     // the watch's timer
+  PageWatch watch;  // what the widgets show is its display()
+  guint tick = 0;   // says once a second that the page still does not answer
+  guint retry = 0;  // the watch's timer
   GtkStack* stack = nullptr;
   GtkLabel* message = nullptr;
   GtkWidget* button = nullptr;
@@ -51,9 +50,7 @@ void feed(Watch& watch, const WatchEvent& event);
 
 // The message in the stack's other page, the bars above it. The focus goes to what the player
 // answers with as it appears, and back to the page when it goes from under the player.
-void show(Watch& watch, const WatchDisplay& wanted) {
-  const WatchDisplay before = watch.shown;
-  watch.shown = wanted;
+void show(Watch& watch, const WatchDisplay& before, const WatchDisplay& wanted) {
   if (!wanted.message.empty()) {
     gtk_label_set_text(watch.message, wanted.message.c_str());
     gtk_button_set_label(GTK_BUTTON(watch.button), wanted.button.c_str());
@@ -114,8 +111,9 @@ void keep_hang_ticking(Watch& watch) {
 }
 
 void feed(Watch& watch, const WatchEvent& event) {
+  const WatchDisplay before = watch.watch.display();
   const WatchActions out = watch.watch.on(event, now_seconds());
-  if (out.display) show(watch, *out.display);
+  if (out.display) show(watch, before, *out.display);
   set_timer(watch, out.timer, out.timer_seconds);
   if (!out.log.empty()) std::fprintf(stderr, "%s\n", out.log.c_str());
   switch (out.command) {
@@ -156,7 +154,7 @@ gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* err
   const std::string why =
       std::string(g_quark_to_string(error->domain)) + ": " + (error->message ? error->message : "");
   feed(watch, LoadFailed{load_failure_of(error), uri ? uri : "", why});
-  return watch.shown.message.empty() ? FALSE : TRUE;
+  return watch.watch.display().message.empty() ? FALSE : TRUE;
 }
 
 // Never accepts the certificate: the connection fails like a missing one and is tried again.

@@ -98,21 +98,24 @@ void NativePageWatch::take_look(UINT dpi) {
   auto look = std::make_unique<MessageLook>(dpi);
   const auto font =
       reinterpret_cast<WPARAM>(look->font() ? look->font() : GetStockObject(DEFAULT_GUI_FONT));
-  for (HWND part : {m_message, m_button, m_hang_text, m_wait, m_reload, m_note, m_close_note})
-    SendMessageW(part, WM_SETFONT, font, TRUE);
+  for (HWND part : parts()) SendMessageW(part, WM_SETFONT, font, TRUE);
   // The controls hold the new font before the old one goes.
   m_look = std::move(look);
 }
 
 HBRUSH NativePageWatch::colour(HDC dc, HWND control) const {
   if (GetParent(control) != m_window) return nullptr;
-  for (HWND part : {m_message, m_button, m_hang_text, m_wait, m_reload, m_note, m_close_note})
+  for (HWND part : parts())
     if (part == control) return m_look->colour(dc);
   return nullptr;
 }
 
+std::array<HWND, 7> NativePageWatch::parts() const {
+  return {m_message, m_button, m_hang_text, m_wait, m_reload, m_note, m_close_note};
+}
+
 bool NativePageWatch::paint_background(HDC dc, RECT client) const {
-  if (m_shown == WatchDisplay{}) return false;
+  if (showing() == WatchDisplay{}) return false;
   FillRect(dc, &client, m_look->background());
   return true;
 }
@@ -206,8 +209,9 @@ bool NativePageWatch::on_timer(UINT_PTR id) {
 }
 
 void NativePageWatch::feed(const WatchEvent& event) {
+  const WatchDisplay before = m_watch.display();
   const WatchActions out = m_watch.on(event, m_clock());
-  if (out.display) show(*out.display);
+  if (out.display) show(before, *out.display);
   if (out.timer == TimerCommand::Arm)
     SetTimer(m_window, kLoadRetry, retry_milliseconds(static_cast<int>(out.timer_seconds)),
              nullptr);
@@ -229,8 +233,7 @@ void NativePageWatch::feed(const WatchEvent& event) {
 
 // The children take what the watch shows. The web view is hidden under a message; the focus
 // goes to what the player answers with as it appears, and back to the window as it goes.
-void NativePageWatch::show(const WatchDisplay& wanted) {
-  const WatchDisplay before = std::exchange(m_shown, wanted);
+void NativePageWatch::show(const WatchDisplay& before, const WatchDisplay& wanted) {
   const HWND focus = GetFocus();
   SetWindowTextW(m_message, to_wide(wanted.message).c_str());
   if (!wanted.button.empty()) SetWindowTextW(m_button, to_wide(wanted.button).c_str());
@@ -275,11 +278,11 @@ void NativePageWatch::probe() {
 }
 
 bool NativePageWatch::take_focus() {
-  if (!m_shown.message.empty()) {
+  if (!showing().message.empty()) {
     SetFocus(m_button);
     return true;
   }
-  if (m_shown.hang_bar) {
+  if (showing().hang_bar) {
     SetFocus(m_wait);
     return true;
   }
@@ -303,7 +306,8 @@ RECT NativePageWatch::layout(RECT client) {
     return SIZE{std::max<int>(least_width, text.cx + look.scaled(kButtonPaddingX)),
                 std::max<int>(look.scaled(kButtonHeight), text.cy + look.scaled(kButtonPaddingY))};
   };
-  const bool message = !m_shown.message.empty();
+  const WatchDisplay& shown = showing();
+  const bool message = !shown.message.empty();
   ShowWindow(m_message, message ? SW_SHOW : SW_HIDE);
   ShowWindow(m_button, message ? SW_SHOW : SW_HIDE);
   if (message) {
@@ -333,11 +337,11 @@ RECT NativePageWatch::layout(RECT client) {
                bar_height, TRUE);
     rest.top += bar_height;
   };
-  const bool note = !m_shown.note.empty() && !message;
+  const bool note = !shown.note.empty() && !message;
   ShowWindow(m_note, note ? SW_SHOW : SW_HIDE);
   ShowWindow(m_close_note, note ? SW_SHOW : SW_HIDE);
   if (note) bar(m_note, {m_close_note});
-  const bool question = m_shown.hang_bar && !message;
+  const bool question = shown.hang_bar && !message;
   for (HWND part : {m_hang_text, m_wait, m_reload}) ShowWindow(part, question ? SW_SHOW : SW_HIDE);
   if (question) bar(m_hang_text, {m_wait, m_reload});
   return rest;

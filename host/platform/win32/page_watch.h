@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,11 +82,12 @@ class NativePageWatch {
   bool paint_background(HDC dc, RECT client) const;
 
   // What the children show.
-  const WatchDisplay& showing() const { return m_shown; }
+  const WatchDisplay& showing() const { return m_watch.display(); }
 
  private:
   void feed(const WatchEvent& event);
-  void show(const WatchDisplay& wanted);
+  void show(const WatchDisplay& before, const WatchDisplay& wanted);
+  std::array<HWND, 7> parts() const;
   void keep_hang_ticking();
   void probe();
   void relayout();
@@ -94,8 +96,7 @@ class NativePageWatch {
   HWND m_window;
   PageActions m_page;
   SteadyClock m_clock;
-  PageWatch m_watch;
-  WatchDisplay m_shown;
+  PageWatch m_watch;  // what the children show is its display()
   bool m_ticking = false;
   unsigned m_probe_round = 0;  // a page's answer counts only in the round it was asked in
   bool m_probing = false;
