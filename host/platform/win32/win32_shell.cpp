@@ -414,9 +414,7 @@ class Win32Shell final : public Shell, public HostActions {
     EventRegistrationToken token;
     auto open_outside = [this](std::string address) { open_in_background(std::move(address)); };
 
-    const std::wstring filter = to_wide(std::string(kAssetOrigin) + "/*");
-    check(
-        view->AddWebResourceRequestedFilter(filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL));
+    check(add_asset_filter(view));
     check(view->add_WebResourceRequested(
         event_handler<ICoreWebView2WebResourceRequestedEventHandler,
                       ICoreWebView2WebResourceRequestedEventArgs>(
