@@ -5,7 +5,7 @@
 namespace vellmoor {
 
 bool may_read_assets(const AssetRequester& requester) {
-  return requester.window == WindowKind::Main &&
+  return requester.window == WindowKind::Main && requester.asker == AssetAsker::Document &&
          classify_page_url(requester.document_url) == PageOrigin::Local;
 }
 

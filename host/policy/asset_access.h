@@ -16,10 +16,18 @@
 
 namespace vellmoor {
 
+// Who asks, as the engine names it. A shared or service worker runs apart from any one page and
+// may ask through any view of the profile, the launcher's among them, so none is let read.
+enum class AssetAsker {
+  Document,  // a frame's document, or a dedicated worker of one
+  Worker,    // a shared or a service worker
+};
+
 // The asking web view as the host knows it, never as the request claims.
 struct AssetRequester {
   WindowKind window;
   std::string_view document_url;  // the URL the web view reports for the page it shows
+  AssetAsker asker = AssetAsker::Document;
 };
 
 bool may_read_assets(const AssetRequester& requester);

@@ -55,6 +55,28 @@ TEST(AssetAccess, OnlyTheLauncherWindowsOwnPageReadsTheLaunchersFiles) {
   }
 }
 
+// A shared or service worker is raised on every view of the profile, the launcher's too, and
+// runs for whatever page started it: judged by the view it came through, the game's worker would
+// read the launcher's files through the launcher's window.
+TEST(AssetAccess, NoWorkerReadsTheLaunchersFilesThroughAnyView) {
+  const char* const documents[] = {VELLMOOR_ASSET_ORIGIN "/index.html",
+                                   "https://vellmoor.example/play", "about:blank"};
+  for (const WindowKind window : {WindowKind::Main, WindowKind::Game, WindowKind::Other}) {
+    for (const char* document : documents) {
+      const AssetRequester worker{window, document, AssetAsker::Worker};
+      EXPECT_FALSE(may_read_assets(worker)) << document;
+      EXPECT_EQ(answer_asset_request(packed_assets(), VELLMOOR_ASSET_ORIGIN "/index.html", worker,
+                                     kOrigin, kOrigin)
+                    .status,
+                403)
+          << document;
+    }
+  }
+  const AssetRequester page{WindowKind::Main, VELLMOOR_ASSET_ORIGIN "/index.html",
+                            AssetAsker::Document};
+  EXPECT_TRUE(may_read_assets(page));
+}
+
 // A new view shows about:blank until its first document commits, which is after that document's
 // own request: the launcher's page would be refused on the first load, and on every load into a
 // view made again, if the request were judged by the page the view shows.

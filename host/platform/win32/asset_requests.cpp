@@ -112,6 +112,15 @@ HRESULT refuse_asset_request(ICoreWebView2Environment* environment,
   return S_OK;
 }
 
+HRESULT add_asset_filter(ICoreWebView2* view) {
+  const std::wstring filter = to_wide(std::string(kAssetOrigin) + "/*");
+  if (auto view22 = ComPtr(view).query<ICoreWebView2_22>(IID_ICoreWebView2_22))
+    return view22->AddWebResourceRequestedFilterWithRequestSourceKinds(
+        filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
+        COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL);
+  return view->AddWebResourceRequestedFilter(filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+}
+
 HRESULT serve_asset_request(ICoreWebView2Environment* environment,
                             ICoreWebView2WebResourceRequestedEventArgs* args,
                             AssetRequester requester, const AssetTable& table, WorkerPool& pool) {
@@ -122,6 +131,15 @@ HRESULT serve_asset_request(ICoreWebView2Environment* environment,
       FAILED(args->get_ResourceContext(&context)))
     return refuse_asset_request(environment, args, 500, "the request could not be read");
   std::string url = take_string(uri);
+  // A runtime without request source kinds raises documents' requests only.
+  AssetAsker asker = AssetAsker::Document;
+  COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS source =
+      COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT;
+  if (auto args2 = ComPtr(args).query<ICoreWebView2WebResourceRequestedEventArgs2>(
+          IID_ICoreWebView2WebResourceRequestedEventArgs2);
+      args2 && SUCCEEDED(args2->get_RequestedSourceKind(&source)) &&
+      source != COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT)
+    asker = AssetAsker::Worker;
   ComPtr<ICoreWebView2Deferral> deferral;
   if (FAILED(args->GetDeferral(deferral.put())) || !deferral)
     return refuse_asset_request(environment, args, 500, "the request could not be deferred");
@@ -132,9 +150,9 @@ HRESULT serve_asset_request(ICoreWebView2Environment* environment,
   // The engine's objects belong to the loop thread: the worker carries them without touching
   // them, and they are used and released on the loop thread after the answer.
   auto pending = std::make_shared<PendingRequest>(environment, args, std::move(deferral));
-  pool.post([&table, url = std::move(url), document, requester = std::move(requester),
+  pool.post([&table, url = std::move(url), document, asker, requester = std::move(requester),
              pending = std::move(pending)]() mutable {
-    AssetResponse answer = answer_asset_request(table, url, {requester.window, document},
+    AssetResponse answer = answer_asset_request(table, url, {requester.window, document, asker},
                                                 kAssetOrigin, requester.window_origin);
     // Refused once the loop has ended: the last reference then goes with this worker's task.
     run_on_main([pending, answer = std::move(answer)] { pending->answer(answer); });

@@ -26,6 +26,13 @@ struct AssetRequester {
   std::string window_origin;       // the origin of the page the window was opened with
 };
 
+// Adds the filter that brings every request for the asset origin to WebResourceRequested. Where
+// the runtime has request source kinds, the filter covers every frame, whatever its origin, and
+// shared and service workers; the deprecated call it replaces covers only the main frame and
+// frames of its origin, so a frame of another origin, or a worker, would ask the network, where
+// anything listening on the loopback address could answer as the launcher's origin.
+HRESULT add_asset_filter(ICoreWebView2* view);
+
 // Takes the request's deferral and answers it later: the rule runs on the pool, and the response
 // is made and handed over on the loop thread. A request that cannot be read is answered at once
 // with 500. Called on the loop thread.

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -76,6 +77,8 @@ struct AssetCase {
   std::string content_type;
   bool served;  // the launcher page's bytes, with the window's origin allowed
   std::string allowed_navigation = {};
+  // Who asks, as a runtime with request source kinds names it; none from an older one.
+  std::optional<COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS> source = {};
 };
 
 TEST(WebResourceRequested, AnswersThroughTheDeferralOnTheLoopThreadByTheAskingView) {
@@ -97,11 +100,20 @@ TEST(WebResourceRequested, AnswersThroughTheDeferralOnTheLoopThreadByTheAskingVi
        true, kLauncherPage},
       {"a document nobody navigated to", WindowKind::Main, "about:blank", kLauncherPage, 403,
        "text/plain", false, kOrigin + "/other.html"},
+      {"the launcher page, named as a document", WindowKind::Main, kLauncherPage, kLauncherPage,
+       200, "text/html", true, "", COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT},
+      // A worker is raised on every view that filters it, the launcher's too, whoever started it.
+      {"a service worker through the launcher's view", WindowKind::Main, kLauncherPage,
+       kLauncherPage, 403, "text/plain", false, "",
+       COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SERVICE_WORKER},
+      {"a shared worker through the launcher's view", WindowKind::Main, kLauncherPage,
+       kOrigin + "/news.json", 403, "text/plain", false, "",
+       COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SHARED_WORKER},
   };
   for (const AssetCase& c : cases) {
     SCOPED_TRACE(c.name);
     FakeEnvironment environment;
-    FakeResourceRequested args(c.url);
+    FakeResourceRequested args(c.url, c.source);
     ASSERT_EQ(serve_asset_request(&environment, &args,
                                   {c.window, c.document, c.allowed_navigation, kOrigin},
                                   packed_assets(), pool),
@@ -130,6 +142,15 @@ TEST(WebResourceRequested, AnswersThroughTheDeferralOnTheLoopThreadByTheAskingVi
     EXPECT_EQ(args.deferral.held(), 0u);
     EXPECT_EQ(environment.held(), 0u);
   }
+}
+
+// A runtime without request source kinds gets the call it has, for the same origin and contexts.
+TEST(WebResourceRequested, AnOlderRuntimeGetsTheFilterItHas) {
+  FakeWebView view;
+  ASSERT_EQ(add_asset_filter(&view), S_OK);
+  ASSERT_EQ(view.filters.size(), 1u);
+  EXPECT_EQ(view.filters[0].first, to_wide(kOrigin + "/*"));
+  EXPECT_EQ(view.filters[0].second, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
 }
 
 struct NavigationCase {

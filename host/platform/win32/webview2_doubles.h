@@ -133,10 +133,17 @@ class FakeRequest final : public Fake<ICoreWebView2WebResourceRequest> {
   std::string uri;
 };
 
-class FakeResourceRequested final : public Fake<ICoreWebView2WebResourceRequestedEventArgs> {
+// A runtime with request source kinds names who asks; an older one has no such interface.
+class FakeResourceRequested final : public Fake<ICoreWebView2WebResourceRequestedEventArgs2> {
  public:
-  explicit FakeResourceRequested(std::string uri)
-      : Fake(IID_ICoreWebView2WebResourceRequestedEventArgs), request(std::move(uri)) {}
+  explicit FakeResourceRequested(
+      std::string uri,
+      std::optional<COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS> source = std::nullopt)
+      : Fake(source ? std::vector<IID>{IID_ICoreWebView2WebResourceRequestedEventArgs,
+                                       IID_ICoreWebView2WebResourceRequestedEventArgs2}
+                    : std::vector<IID>{IID_ICoreWebView2WebResourceRequestedEventArgs}),
+        request(std::move(uri)),
+        source(source.value_or(COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT)) {}
   HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** out) override {
     request.AddRef();
     *out = &request;
@@ -155,10 +162,16 @@ class FakeResourceRequested final : public Fake<ICoreWebView2WebResourceRequeste
     *out = context;
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE
+  get_RequestedSourceKind(COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS* out) override {
+    *out = source;
+    return S_OK;
+  }
   VELLMOOR_UNUSED_METHOD(get_Response, ICoreWebView2WebResourceResponse**)
 
   COREWEBVIEW2_WEB_RESOURCE_CONTEXT context = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT;
   FakeRequest request;
+  COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS source;
   FakeDeferral deferral;
   ComPtr<FakeResponse> response;
 };
@@ -727,11 +740,16 @@ class FakeWebView final : public Fake<ICoreWebView2> {
   VELLMOOR_UNUSED_METHOD(RemoveHostObjectFromScript, LPCWSTR)
   VELLMOOR_UNUSED_METHOD(OpenDevToolsWindow)
   VELLMOOR_UNUSED_EVENT(WebResourceRequested, ICoreWebView2WebResourceRequestedEventHandler)
-  VELLMOOR_UNUSED_METHOD(AddWebResourceRequestedFilter, LPCWSTR, COREWEBVIEW2_WEB_RESOURCE_CONTEXT)
+  HRESULT STDMETHODCALLTYPE
+  AddWebResourceRequestedFilter(LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) override {
+    filters.emplace_back(uri, context);
+    return S_OK;
+  }
   VELLMOOR_UNUSED_METHOD(RemoveWebResourceRequestedFilter, LPCWSTR,
                          COREWEBVIEW2_WEB_RESOURCE_CONTEXT)
   VELLMOOR_UNUSED_EVENT(WindowCloseRequested, ICoreWebView2WindowCloseRequestedEventHandler)
   BOOL contains_fullscreen_element = FALSE;
+  std::vector<std::pair<std::wstring, COREWEBVIEW2_WEB_RESOURCE_CONTEXT>> filters;
   FakeEvent<ICoreWebView2ContainsFullScreenElementChangedEventHandler> fullscreen_element_changed;
   FakeEvent<ICoreWebView2ProcessFailedEventHandler> process_failed;
 };

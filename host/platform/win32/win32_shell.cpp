@@ -14,6 +14,7 @@
 
 #include "base/url_origin.h"
 #include "base/worker_pool.h"
+#include "bridge/answer_gate.h"
 #include "bridge/bridge.h"
 #include "bridge/host_actions.h"
 #include "bridge/page_scripts.h"
@@ -58,9 +59,11 @@ namespace {
 // inside it.
 constexpr UINT kAskWhereToSave = WM_APP + 2;
 
-// Answers go to the web view that asked, if it is still there when they come.
+// Answers go to the web view that asked, if it is still there when they come, and into the
+// document that asked, if it is still the view's.
 struct ViewSlot {
   ICoreWebView2* view = nullptr;
+  AnswerGate answers;
 };
 
 bool has_class(HWND window, const wchar_t* name) {
@@ -414,9 +417,7 @@ class Win32Shell final : public Shell, public HostActions {
     EventRegistrationToken token;
     auto open_outside = [this](std::string address) { open_in_background(std::move(address)); };
 
-    const std::wstring filter = to_wide(std::string(kAssetOrigin) + "/*");
-    check(
-        view->AddWebResourceRequestedFilter(filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL));
+    check(add_asset_filter(view));
     check(view->add_WebResourceRequested(
         event_handler<ICoreWebView2WebResourceRequestedEventHandler,
                       ICoreWebView2WebResourceRequestedEventArgs>(
@@ -443,11 +444,13 @@ class Win32Shell final : public Shell, public HostActions {
             IID_ICoreWebView2WebMessageReceivedEventHandler,
             [this, label, slot = std::weak_ptr<ViewSlot>(native.slot)](
                 ICoreWebView2* sender, ICoreWebView2WebMessageReceivedEventArgs* args) {
+              auto alive = slot.lock();
+              const std::uint64_t caller = alive ? alive->answers.document() : 0;
               on_web_message(args, label, current_source(sender), m_bridge,
-                             [label, slot](std::string answer, std::string if_lost) {
-                               auto deliver = [label, slot, answer = std::move(answer),
+                             [label, slot, caller](std::string answer, std::string if_lost) {
+                               auto deliver = [label, slot, caller, answer = std::move(answer),
                                                if_lost = std::move(if_lost)] {
-                                 deliver_answer(label, slot, answer, if_lost);
+                                 deliver_answer(label, slot, {caller, answer, if_lost});
                                };
                                // Once the loop has ended the page has gone with it.
                                if (on_main_thread()) {
@@ -471,9 +474,12 @@ class Win32Shell final : public Shell, public HostActions {
             on_navigation_starting(kind, args, native->navigations, open_outside);
         BOOL cancelled = TRUE;
         LPWSTR uri = nullptr;
+        UINT64 id = 0;
         if (top_level && SUCCEEDED(args->get_Cancel(&cancelled)) && !cancelled &&
             SUCCEEDED(args->get_Uri(&uri))) {
           native->navigating = take_string(uri);
+          if (SUCCEEDED(args->get_NavigationId(&id)))
+            native->slot->answers.navigation_started(id, native->navigating);
           if (native->watch) native->watch->on_navigation_started(native->navigating);
         }
         return handled;
@@ -520,6 +526,8 @@ class Win32Shell final : public Shell, public HostActions {
               [this, label, kind, open_outside](ICoreWebView2*,
                                                 ICoreWebView2DownloadStartingEventArgs* args) {
                 NativeWindow* native = find(label);
+                // The navigation that asked for it brings no page: its page keeps its calls.
+                if (native) settle_answers(label, native->slot, download_address(args));
                 if (!native) {
                   // The window is going: nothing is saved for it.
                   NavigationTrail none;
@@ -566,6 +574,9 @@ class Win32Shell final : public Shell, public HostActions {
             [this, label, generation](ICoreWebView2*,
                                       ICoreWebView2NavigationCompletedEventArgs* args) {
               NativeWindow* native = find(label, generation);
+              UINT64 id = 0;
+              if (native && SUCCEEDED(args->get_NavigationId(&id)))
+                run_answers(label, native->slot, native->slot->answers.ended(id));
               if (native && native->watch)
                 native->watch->on_navigation_completed(args, native->navigating,
                                                        source_of(*native));
@@ -575,6 +586,18 @@ class Win32Shell final : public Shell, public HostActions {
         &token));
 
     check(wire_fullscreen(native.controller.get(), view, native.fullscreen));
+
+    // A new document: answers held for the one it replaced settle nothing.
+    check(view->add_ContentLoading(
+        event_handler<ICoreWebView2ContentLoadingEventHandler,
+                      ICoreWebView2ContentLoadingEventArgs>(
+            IID_ICoreWebView2ContentLoadingEventHandler,
+            [this, label, generation](ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) {
+              if (NativeWindow* native = find(label, generation)) native->slot->answers.committed();
+              return S_OK;
+            })
+            .get(),
+        &token));
 
     check(view->add_SourceChanged(
         event_handler<ICoreWebView2SourceChangedEventHandler, ICoreWebView2SourceChangedEventArgs>(
@@ -608,11 +631,50 @@ class Win32Shell final : public Shell, public HostActions {
     question.answer(ask_where_to_save(owner, question.proposed_name()));
   }
 
+  // An answer runs only in the document that made the call, and waits while a navigation of the
+  // view is under way: a script given then would run in the document that navigation brings.
+  static void deliver_answer(const std::string& label, const std::weak_ptr<ViewSlot>& slot,
+                             HeldAnswer answer) {
+    auto alive = slot.lock();
+    if (!alive || !alive->view) return;
+    switch (alive->answers.fate(answer.document)) {
+      case AnswerFate::Drop:
+        return;
+      case AnswerFate::Hold:
+        alive->answers.hold(std::move(answer));
+        return;
+      case AnswerFate::Run:
+        run_answer(label, slot, answer.script, std::move(answer.if_lost));
+        return;
+    }
+  }
+
+  static void run_answers(const std::string& label, const std::shared_ptr<ViewSlot>& slot,
+                          std::vector<HeldAnswer> answers) {
+    for (HeldAnswer& answer : answers)
+      run_answer(label, slot, answer.script, std::move(answer.if_lost));
+  }
+
+  // A download started: the navigation that asked for it, if one did, ends without a page.
+  static void settle_answers(const std::string& label, const std::shared_ptr<ViewSlot>& slot,
+                             const std::string& address) {
+    if (!address.empty()) run_answers(label, slot, slot->answers.became_download(address));
+  }
+
+  static std::string download_address(ICoreWebView2DownloadStartingEventArgs* args) {
+    ComPtr<ICoreWebView2DownloadOperation> operation;
+    LPWSTR uri = nullptr;
+    if (FAILED(args->get_DownloadOperation(operation.put())) || !operation ||
+        FAILED(operation->get_Uri(&uri)))
+      return {};
+    return take_string(uri);
+  }
+
   // Puts a bridge answer into the page, if its view is still there. An answer the page does not
   // take (the engine refused the script, or it failed) is said, and the call is rejected with an
   // error text instead, so that the page's promise never waits for ever.
-  static void deliver_answer(const std::string& label, const std::weak_ptr<ViewSlot>& slot,
-                             const std::string& answer, std::string if_lost) {
+  static void run_answer(const std::string& label, const std::weak_ptr<ViewSlot>& slot,
+                         const std::string& answer, std::string if_lost) {
     auto alive = slot.lock();
     if (!alive || !alive->view) return;
     run_page_script(alive->view, answer, [label, slot, if_lost = std::move(if_lost)](HRESULT sent) {

@@ -20,6 +20,7 @@ void command_network(const nlohmann::json& command, Reply reply) {
     if (!outcome.error) return reply.error("no such web error status: " + error.dump());
   }
   outcome.status = command.value("status", 200);
+  outcome.hold = command.value("hold", false);
   set_network_outcome(command.at("prefix").get<std::string>(), outcome);
   reply.done();
 }

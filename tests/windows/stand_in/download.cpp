@@ -7,6 +7,7 @@
 #include "loop.h"
 #include "navigation.h"
 #include "navigation_args.h"
+#include "network.h"
 #include "sha256.h"
 #include "text.h"
 #include "web_view.h"
@@ -87,6 +88,22 @@ void raise_download_starting(int number, PageDownload download,
   });
 }
 
+// The navigation's answer is a download: once the server answers (the test may hold it), the
+// navigation ends with no document, and DownloadStarting follows.
+void become_download(int number, PageDownload download,
+                     std::function<void(std::optional<nlohmann::json>)> done) {
+  if (network_outcome(download.uri).hold) {
+    when_network_changes([number, download = std::move(download), done = std::move(done)] {
+      become_download(number, download, done);
+    });
+    return;
+  }
+  WebView* view = find_view(number);
+  if (!view || !view->alive()) return done(std::nullopt);
+  view->navigation_without_document();
+  raise_download_starting(number, std::move(download), std::move(done));
+}
+
 }  // namespace
 
 void start_download(int number, PageDownload download,
@@ -111,8 +128,9 @@ void start_download(int number, PageDownload download,
       done(nlohmann::json{{"navigation_cancelled", true}});
       return;
     }
+    view->navigation_under_way();
     post([number, download = std::move(download), done = std::move(done)]() mutable {
-      raise_download_starting(number, std::move(download), std::move(done));
+      become_download(number, std::move(download), std::move(done));
     });
   });
 }

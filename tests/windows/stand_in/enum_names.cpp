@@ -115,6 +115,35 @@ std::string name_of(COREWEBVIEW2_KEY_EVENT_KIND value) {
   return name_in(kKeyEventKind, value);
 }
 
+namespace {
+
+constexpr struct {
+  COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kind;
+  std::string_view name, lower;
+} kSourceKinds[] = {
+    {COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT, "DOCUMENT", "document"},
+    {COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SHARED_WORKER, "SHARED_WORKER",
+     "shared_worker"},
+    {COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SERVICE_WORKER, "SERVICE_WORKER",
+     "service_worker"},
+};
+
+}  // namespace
+
+std::vector<std::string> names_of(COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kinds) {
+  std::vector<std::string> names;
+  for (const auto& known : kSourceKinds)
+    if ((kinds & known.kind) != 0) names.emplace_back(known.name);
+  return names;
+}
+
+std::optional<COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS> request_source_kind(
+    std::string_view name) {
+  for (const auto& known : kSourceKinds)
+    if (known.lower == name) return known.kind;
+  return std::nullopt;
+}
+
 std::optional<COREWEBVIEW2_WEB_ERROR_STATUS> web_error_status(std::string_view name) {
   return value_in<COREWEBVIEW2_WEB_ERROR_STATUS>(kWebErrorStatus, name);
 }

@@ -138,6 +138,10 @@ void request_document(int number, NavigationPtr navigation) {
   if (!view) return;
   if (!view->filtered(navigation->uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT)) {
     const NetworkOutcome outcome = network_outcome(navigation->uri);
+    if (outcome.hold) {
+      when_network_changes([number, navigation] { request_document(number, navigation); });
+      return;
+    }
     if (outcome.error) {
       fail(number, navigation, *outcome.error);
     } else {
@@ -183,7 +187,10 @@ void start_navigation(int number, std::string uri, bool user, bool frame,
     view = find_view(number);  // a handler may have closed it
     if (!view || !view->alive()) return;
     if (frame) {
-      if (!cancel && view->filtered(uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT))
+      // The frame's document belongs to the origin it navigates to.
+      const RequestSource asking{COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT,
+                                 origin_of(uri)};
+      if (!cancel && view->filtered(uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT, asking))
         load_resource(number, uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT,
                       [](const ResourceOutcome&) {});
       return;

@@ -1,6 +1,10 @@
 #include "network.h"
 
 #include <map>
+#include <utility>
+#include <vector>
+
+#include "loop.h"
 
 namespace stand_in {
 
@@ -12,10 +16,20 @@ std::map<std::string, NetworkOutcome>& outcomes() {
   return *all;
 }
 
+std::vector<std::function<void()>>& waiting() {
+  static auto* const all = new std::vector<std::function<void()>>;
+  return *all;
+}
+
 }  // namespace
 
 void set_network_outcome(std::string prefix, NetworkOutcome outcome) {
   outcomes()[std::move(prefix)] = outcome;
+  for (auto& again : std::exchange(waiting(), {})) post(std::move(again));
+}
+
+void when_network_changes(std::function<void()> again) {
+  waiting().push_back(std::move(again));
 }
 
 NetworkOutcome network_outcome(const std::string& uri) {

@@ -5,6 +5,9 @@
 // windows.h first: wincrypt.h needs its types.
 #include <wincrypt.h>
 
+#include <optional>
+#include <vector>
+
 #include "address.h"
 #include "commands.h"
 #include "connection.h"
@@ -80,15 +83,63 @@ void command_navigate(const nlohmann::json& command, Reply reply) {
                    });
 }
 
+namespace {
+
+// A worker's request, raised on each view in `views` in turn: the first response put is the one
+// the worker gets, and with none it would go to the network.
+void raise_on_views(std::vector<int> views, std::size_t next, std::string uri,
+                    COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
+                    COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS source,
+                    std::optional<nlohmann::json> answered, Reply reply) {
+  if (next == views.size()) {
+    nlohmann::json result = answered ? *answered
+                                     : nlohmann::json{{"uri", uri},
+                                                      {"context", name_of(context)},
+                                                      {"source", names_of(source).at(0)},
+                                                      {"network", true}};
+    result["filtered"] = true;
+    result["views"] = views;
+    return reply.done(result);
+  }
+  const int number = views[next];
+  load_resource(
+      number, uri, context,
+      [views, next, uri, context, source, answered, reply](const ResourceOutcome& outcome) {
+        std::optional<nlohmann::json> first = answered;
+        if (!first && !outcome.abandoned && outcome.answered) first = outcome.report;
+        raise_on_views(views, next + 1, uri, context, source, first, reply);
+      },
+      source);
+}
+
+}  // namespace
+
 void command_request(const nlohmann::json& command, Reply reply) {
   WebView* view = commanded_view(command, reply);
   if (!view) return;
-  const std::string uri = resolve_address(view->source(), command.at("uri").get<std::string>());
+  // The engine asks for the address as it normalised it: no fragment goes out.
+  const std::string uri =
+      filter_address(resolve_address(view->source(), command.at("uri").get<std::string>()));
   const auto context = resource_context(command.value("context", "FETCH"));
   if (!context) return reply.error("no such resource context: " + command.value("context", ""));
-  if (!view->filtered(uri, *context))
-    return reply.done(
-        {{"uri", uri}, {"context", name_of(*context)}, {"filtered", false}, {"network", true}});
+  const auto source = request_source_kind(command.value("source", "document"));
+  if (!source) return reply.error("no such request source: " + command.value("source", ""));
+  const RequestSource asking{*source, command.value("frame_origin", "")};
+  const nlohmann::json unfiltered = {{"uri", uri},
+                                     {"context", name_of(*context)},
+                                     {"source", names_of(*source).at(0)},
+                                     {"filtered", false},
+                                     {"network", true}};
+  if (*source != COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT) {
+    // A shared or service worker runs apart from any one document: its request is raised on
+    // every view of the environment with a filter for it.
+    std::vector<int> views;
+    for (WebView* each : views_of(view->environment()))
+      if (each->alive() && each->filtered(uri, *context, asking)) views.push_back(each->number());
+    if (views.empty()) return reply.done(unfiltered);
+    return raise_on_views(std::move(views), 0, uri, *context, *source, std::nullopt, reply);
+  }
+  if (!view->filtered(uri, *context, asking)) return reply.done(unfiltered);
   load_resource(view->number(), uri, *context, [reply](const ResourceOutcome& outcome) {
     if (outcome.abandoned) return reply.error("the view went before the request was answered");
     nlohmann::json result = outcome.report;

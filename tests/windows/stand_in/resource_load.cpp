@@ -14,7 +14,9 @@ namespace {
 using vellmoor::win32::ComPtr;
 
 ResourceOutcome settle(int number, const std::string& uri,
-                       COREWEBVIEW2_WEB_RESOURCE_CONTEXT context, WebResourceRequestedArgs& args) {
+                       COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
+                       COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS source,
+                       WebResourceRequestedArgs& args) {
   args.settle();
   ResourceOutcome outcome;
   WebView* view = find_view(number);
@@ -34,6 +36,7 @@ ResourceOutcome settle(int number, const std::string& uri,
       {"view", number},
       {"uri", uri},
       {"context", name_of(context)},
+      {"source", names_of(source).at(0)},
       {"status", outcome.answered ? nlohmann::json(outcome.response.status) : nullptr},
       {"reason", outcome.answered ? nlohmann::json(outcome.response.reason) : nullptr},
       {"headers", headers},
@@ -48,8 +51,9 @@ ResourceOutcome settle(int number, const std::string& uri,
 }  // namespace
 
 void load_resource(int number, std::string uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
-                   std::function<void(const ResourceOutcome&)> done) {
-  post([number, uri = std::move(uri), context, done = std::move(done)] {
+                   std::function<void(const ResourceOutcome&)> done,
+                   COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS source) {
+  post([number, uri = std::move(uri), context, done = std::move(done), source] {
     WebView* view = find_view(number);
     if (!view || !view->alive()) {
       ResourceOutcome abandoned;
@@ -57,10 +61,12 @@ void load_resource(int number, std::string uri, COREWEBVIEW2_WEB_RESOURCE_CONTEX
       done(abandoned);
       return;
     }
-    auto args = ComPtr<WebResourceRequestedArgs>::adopt(new WebResourceRequestedArgs(uri, context));
+    auto args =
+        ComPtr<WebResourceRequestedArgs>::adopt(new WebResourceRequestedArgs(uri, context, source));
     view->m_WebResourceRequested.raise(static_cast<ICoreWebView2*>(view), args.get());
-    args->deferral().after_handlers(
-        [number, uri, context, args, done] { done(settle(number, uri, context, *args.get())); });
+    args->deferral().after_handlers([number, uri, context, source, args, done] {
+      done(settle(number, uri, context, source, *args.get()));
+    });
   });
 }
 

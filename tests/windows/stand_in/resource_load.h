@@ -20,8 +20,11 @@ struct ResourceOutcome {
   nlohmann::json report;  // the `response` report's fields
 };
 
-// Call only for an address `view` filters; `done` runs on the loop thread.
+// Call only for an address `view` filters; `done` runs on the loop thread. `source` is who asks:
+// a document of the view, or a worker of its environment.
 void load_resource(int view, std::string uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
-                   std::function<void(const ResourceOutcome&)> done);
+                   std::function<void(const ResourceOutcome&)> done,
+                   COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS source =
+                       COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT);
 
 }  // namespace stand_in

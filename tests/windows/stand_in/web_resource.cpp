@@ -131,12 +131,15 @@ ReceivedResponse WebResourceResponse::receive() const {
   return received;
 }
 
-WebResourceRequestedArgs::WebResourceRequestedArgs(std::string uri,
-                                                   COREWEBVIEW2_WEB_RESOURCE_CONTEXT context)
+WebResourceRequestedArgs::WebResourceRequestedArgs(
+    std::string uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
+    COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS source)
     : Object("ICoreWebView2WebResourceRequestedEventArgs",
-             {IID_ICoreWebView2WebResourceRequestedEventArgs}),
+             {IID_ICoreWebView2WebResourceRequestedEventArgs,
+              IID_ICoreWebView2WebResourceRequestedEventArgs2}),
       m_request(vellmoor::win32::ComPtr<WebResourceRequest>::adopt(new WebResourceRequest(uri))),
       m_context(context),
+      m_source(source),
       m_deferral("WebResourceRequested for " + uri) {}
 
 HRESULT WebResourceRequestedArgs::get_Request(ICoreWebView2WebResourceRequest** out) {
@@ -181,6 +184,14 @@ HRESULT WebResourceRequestedArgs::get_ResourceContext(COREWEBVIEW2_WEB_RESOURCE_
   STAND_IN_ENTER("get_ResourceContext");
   if (!out) return E_POINTER;
   *out = m_context;
+  return S_OK;
+}
+
+HRESULT WebResourceRequestedArgs::get_RequestedSourceKind(
+    COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS* out) {
+  STAND_IN_ENTER("get_RequestedSourceKind");
+  if (!out) return E_POINTER;
+  *out = m_source;
   return S_OK;
 }
 

@@ -58,14 +58,17 @@ class WebResourceResponse final : public Object<ICoreWebView2WebResourceResponse
   std::string m_reason, m_headers;
 };
 
-class WebResourceRequestedArgs final : public Object<ICoreWebView2WebResourceRequestedEventArgs> {
+class WebResourceRequestedArgs final : public Object<ICoreWebView2WebResourceRequestedEventArgs2> {
  public:
-  WebResourceRequestedArgs(std::string uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context);
+  WebResourceRequestedArgs(std::string uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
+                           COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS source);
   HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** out) override;
   HRESULT STDMETHODCALLTYPE get_Response(ICoreWebView2WebResourceResponse** out) override;
   HRESULT STDMETHODCALLTYPE put_Response(ICoreWebView2WebResourceResponse* response) override;
   HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** out) override;
   HRESULT STDMETHODCALLTYPE get_ResourceContext(COREWEBVIEW2_WEB_RESOURCE_CONTEXT* out) override;
+  HRESULT STDMETHODCALLTYPE
+  get_RequestedSourceKind(COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS* out) override;
 
   Deferrable& deferral() { return m_deferral; }
   // The request is answered or left for good: a response put after this is refused.
@@ -75,6 +78,7 @@ class WebResourceRequestedArgs final : public Object<ICoreWebView2WebResourceReq
  private:
   vellmoor::win32::ComPtr<WebResourceRequest> m_request;
   COREWEBVIEW2_WEB_RESOURCE_CONTEXT m_context;
+  COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS m_source;
   Deferrable m_deferral;
   vellmoor::win32::ComPtr<WebResourceResponse> m_response;
   bool m_settled = false;

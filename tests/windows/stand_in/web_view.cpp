@@ -6,7 +6,6 @@
 #include "connection.h"
 #include "enum_names.h"
 #include "environment.h"
-#include "glob.h"
 #include "loop.h"
 #include "navigation.h"
 #include "settings.h"
@@ -27,10 +26,14 @@ std::map<int, WebView*>& views() {
 }  // namespace
 
 WebView::WebView(int number, ComPtr<Environment> environment)
-    : Object("ICoreWebView2",
-             {IID_ICoreWebView2, IID_ICoreWebView2_2, IID_ICoreWebView2_3, IID_ICoreWebView2_4,
-              IID_ICoreWebView2_5, IID_ICoreWebView2_6, IID_ICoreWebView2_7, IID_ICoreWebView2_8,
-              IID_ICoreWebView2_9, IID_ICoreWebView2_10, IID_ICoreWebView2_11}),
+    : Object(
+          "ICoreWebView2",
+          {IID_ICoreWebView2,    IID_ICoreWebView2_2,  IID_ICoreWebView2_3,  IID_ICoreWebView2_4,
+           IID_ICoreWebView2_5,  IID_ICoreWebView2_6,  IID_ICoreWebView2_7,  IID_ICoreWebView2_8,
+           IID_ICoreWebView2_9,  IID_ICoreWebView2_10, IID_ICoreWebView2_11, IID_ICoreWebView2_12,
+           IID_ICoreWebView2_13, IID_ICoreWebView2_14, IID_ICoreWebView2_15, IID_ICoreWebView2_16,
+           IID_ICoreWebView2_17, IID_ICoreWebView2_18, IID_ICoreWebView2_19, IID_ICoreWebView2_20,
+           IID_ICoreWebView2_21, IID_ICoreWebView2_22}),
       m_number(number),
       m_environment(std::move(environment)),
       m_settings(ComPtr<Settings>::adopt(new Settings(number))) {
@@ -99,11 +102,25 @@ HRESULT WebView::RemoveScriptToExecuteOnDocumentCreated(LPCWSTR id) {
   return S_OK;
 }
 
+// "If the method is run after the NavigationStarting event during a navigation, the script runs
+// in the new document": it waits for that document.
 HRESULT WebView::ExecuteScript(LPCWSTR script, ScriptDone* handler) {
   STAND_IN_ENTER_WHILE("ExecuteScript", usable());
   if (!script) return E_INVALIDARG;
-  report("execute_script", {{"view", m_number}, {"script", utf8(script)}});
   ComPtr<ScriptDone> done(handler);
+  if (m_under_way && !m_page_gone) {
+    m_waiting.emplace_back(utf8(script), done);
+    return S_OK;
+  }
+  run_script(utf8(script), done);
+  return S_OK;
+}
+
+void WebView::run_script(const std::string& script, ComPtr<ScriptDone> done) {
+  report("execute_script", {{"view", m_number},
+                            {"script", script},
+                            {"document", m_source},
+                            {"document_number", m_documents}});
   if (auto fault = take_fault("ExecuteScript", FaultPoint::Completion)) {
     post([number = m_number, done, result = *fault] {
       WebView* view = find_view(number);
@@ -122,7 +139,11 @@ HRESULT WebView::ExecuteScript(LPCWSTR script, ScriptDone* handler) {
       if (done && view && view->alive()) done->Invoke(S_OK, L"null");
     });
   }
-  return S_OK;
+}
+
+void WebView::navigation_without_document() {
+  m_under_way = false;
+  for (auto& [script, done] : std::exchange(m_waiting, {})) run_script(script, done);
 }
 
 HRESULT WebView::get_ContainsFullScreenElement(BOOL* out) {
@@ -144,17 +165,56 @@ HRESULT WebView::AddWebResourceRequestedFilter(LPCWSTR uri,
                                                COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
   STAND_IN_ENTER_WHILE("AddWebResourceRequestedFilter", usable());
   if (!uri) return E_INVALIDARG;
-  m_filters.push_back({utf8(uri), context});
-  report("filter", {{"view", m_number}, {"uri", utf8(uri)}, {"context", name_of(context)}});
+  m_filters.push_back({utf8(uri), context, std::nullopt});
+  report("filter", {{"view", m_number},
+                    {"uri", utf8(uri)},
+                    {"context", name_of(context)},
+                    {"source_kinds", nullptr}});
   return S_OK;
+}
+
+HRESULT WebView::AddWebResourceRequestedFilterWithRequestSourceKinds(
+    LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
+    COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kinds) {
+  STAND_IN_ENTER_WHILE("AddWebResourceRequestedFilterWithRequestSourceKinds", usable());
+  // "API returns E_INVALIDARG if requestSourceKinds equals to zero."
+  if (!uri || kinds == COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_NONE) return E_INVALIDARG;
+  m_filters.push_back({utf8(uri), context, kinds});
+  report("filter", {{"view", m_number},
+                    {"uri", utf8(uri)},
+                    {"context", name_of(context)},
+                    {"source_kinds", names_of(kinds)}});
+  return S_OK;
+}
+
+HRESULT WebView::RemoveWebResourceRequestedFilterWithRequestSourceKinds(
+    LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
+    COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kinds) {
+  STAND_IN_ENTER_WHILE("RemoveWebResourceRequestedFilterWithRequestSourceKinds", usable());
+  if (!uri) return E_INVALIDARG;
+  // Removed for some of its kinds, a filter stays for the others.
+  for (auto found = m_filters.begin(); found != m_filters.end(); ++found) {
+    if (!found->source_kinds || found->uri != utf8(uri) || found->context != context ||
+        (*found->source_kinds & kinds) == 0)
+      continue;
+    const auto left =
+        static_cast<COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS>(*found->source_kinds & ~kinds);
+    if (left == COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_NONE) {
+      m_filters.erase(found);
+    } else {
+      found->source_kinds = left;
+    }
+    return S_OK;
+  }
+  return E_INVALIDARG;
 }
 
 HRESULT WebView::RemoveWebResourceRequestedFilter(LPCWSTR uri,
                                                   COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
   STAND_IN_ENTER_WHILE("RemoveWebResourceRequestedFilter", usable());
   if (!uri) return E_INVALIDARG;
-  const auto removed = std::erase_if(m_filters, [&](const Filter& filter) {
-    return filter.uri == utf8(uri) && filter.context == context;
+  const auto removed = std::erase_if(m_filters, [&](const RequestFilter& filter) {
+    return !filter.source_kinds && filter.uri == utf8(uri) && filter.context == context;
   });
   return removed ? S_OK : E_INVALIDARG;
 }
@@ -170,12 +230,15 @@ HRESULT WebView::get_Environment(ICoreWebView2Environment** out) {
 void WebView::commit_source(const std::string& uri) {
   m_source = uri;
   m_page_gone = false;
+  m_under_way = false;
+  ++m_documents;
+  for (auto& [script, done] : std::exchange(m_waiting, {})) run_script(script, done);
 }
 
-bool WebView::filtered(const std::string& uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) const {
-  return std::any_of(m_filters.begin(), m_filters.end(), [&](const Filter& filter) {
-    return (filter.context == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL || filter.context == context) &&
-           glob_matches(filter.uri, uri);
+bool WebView::filtered(const std::string& uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
+                       const RequestSource& source) const {
+  return std::any_of(m_filters.begin(), m_filters.end(), [&](const RequestFilter& filter) {
+    return filter_covers(filter, uri, context, source, m_source);
   });
 }
 
@@ -199,7 +262,9 @@ void WebView::lose_page() {
   m_page_gone = true;
   m_hung = false;
   m_fullscreen_element = false;
-  for (auto& done : std::exchange(m_held, {})) {
+  std::vector<ComPtr<ScriptDone>> unrun = std::exchange(m_held, {});
+  for (auto& waiting : std::exchange(m_waiting, {})) unrun.push_back(waiting.second);
+  for (auto& done : unrun) {
     post([number = m_number, done] {
       WebView* view = find_view(number);
       if (done && view && view->alive()) done->Invoke(E_FAIL, nullptr);
@@ -221,6 +286,7 @@ void WebView::die() {
 void WebView::release_everything() {
   m_fullscreen_element = false;
   m_held.clear();
+  m_waiting.clear();
   m_navigation.reset();
   m_NavigationStarting.clear();
   m_ContentLoading.clear();
@@ -248,6 +314,10 @@ void WebView::release_everything() {
   m_IsDefaultDownloadDialogOpenChanged.clear();
   m_BasicAuthenticationRequested.clear();
   m_ContextMenuRequested.clear();
+  m_StatusBarTextChanged.clear();
+  m_ServerCertificateErrorDetected.clear();
+  m_FaviconChanged.clear();
+  m_LaunchingExternalUriScheme.clear();
 }
 
 WebView* find_view(int number) {

@@ -1,4 +1,4 @@
-// The web view (ICoreWebView2 up to ICoreWebView2_11, one object): its page's address, the
+// The web view (ICoreWebView2 up to ICoreWebView2_22, one object): its page's address, the
 // host's scripts, filters and event handlers, and whether the view is closed, dead with its
 // browser process, or its page hung or gone. What it raises, it raises through the loop thread;
 // navigation.cpp, resource_load.cpp and page_events.cpp carry the events out.
@@ -14,6 +14,7 @@
 #include "com_object.h"
 #include "handlers.h"
 #include "platform/win32/com_ptr.h"
+#include "request_filter.h"
 
 namespace stand_in {
 
@@ -36,7 +37,7 @@ struct Navigation;
   }                                                                                                \
   Handlers<Handler> m_##name;
 
-class WebView final : public Object<ICoreWebView2_11> {
+class WebView final : public Object<ICoreWebView2_22> {
  public:
   WebView(int number, vellmoor::win32::ComPtr<Environment> environment);
   ~WebView() override;
@@ -105,6 +106,32 @@ class WebView final : public Object<ICoreWebView2_11> {
   STAND_IN_NOT_IMPLEMENTED(put_DefaultDownloadDialogMargin, POINT)
   STAND_IN_NOT_IMPLEMENTED(CallDevToolsProtocolMethodForSession, LPCWSTR, LPCWSTR, LPCWSTR,
                            ICoreWebView2CallDevToolsProtocolMethodCompletedHandler*)
+  // ICoreWebView2_12 to _21
+  STAND_IN_NOT_IMPLEMENTED(get_StatusBarText, LPWSTR*)
+  STAND_IN_NOT_IMPLEMENTED(get_Profile, ICoreWebView2Profile**)
+  STAND_IN_NOT_IMPLEMENTED(ClearServerCertificateErrorActions,
+                           ICoreWebView2ClearServerCertificateErrorActionsCompletedHandler*)
+  STAND_IN_NOT_IMPLEMENTED(get_FaviconUri, LPWSTR*)
+  STAND_IN_NOT_IMPLEMENTED(GetFavicon, COREWEBVIEW2_FAVICON_IMAGE_FORMAT,
+                           ICoreWebView2GetFaviconCompletedHandler*)
+  STAND_IN_NOT_IMPLEMENTED(Print, ICoreWebView2PrintSettings*, ICoreWebView2PrintCompletedHandler*)
+  STAND_IN_NOT_IMPLEMENTED(ShowPrintUI, COREWEBVIEW2_PRINT_DIALOG_KIND)
+  STAND_IN_NOT_IMPLEMENTED(PrintToPdfStream, ICoreWebView2PrintSettings*,
+                           ICoreWebView2PrintToPdfStreamCompletedHandler*)
+  STAND_IN_NOT_IMPLEMENTED(PostSharedBufferToScript, ICoreWebView2SharedBuffer*,
+                           COREWEBVIEW2_SHARED_BUFFER_ACCESS, LPCWSTR)
+  STAND_IN_NOT_IMPLEMENTED(get_MemoryUsageTargetLevel, COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL*)
+  STAND_IN_NOT_IMPLEMENTED(put_MemoryUsageTargetLevel, COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL)
+  STAND_IN_NOT_IMPLEMENTED(get_FrameId, UINT32*)
+  STAND_IN_NOT_IMPLEMENTED(ExecuteScriptWithResult, LPCWSTR,
+                           ICoreWebView2ExecuteScriptWithResultCompletedHandler*)
+  // ICoreWebView2_22
+  HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilterWithRequestSourceKinds(
+      LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
+      COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kinds) override;
+  HRESULT STDMETHODCALLTYPE RemoveWebResourceRequestedFilterWithRequestSourceKinds(
+      LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
+      COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kinds) override;
 
   STAND_IN_EVENT(NavigationStarting, ICoreWebView2NavigationStartingEventHandler)
   STAND_IN_EVENT(ContentLoading, ICoreWebView2ContentLoadingEventHandler)
@@ -136,6 +163,11 @@ class WebView final : public Object<ICoreWebView2_11> {
   STAND_IN_EVENT(BasicAuthenticationRequested,
                  ICoreWebView2BasicAuthenticationRequestedEventHandler)
   STAND_IN_EVENT(ContextMenuRequested, ICoreWebView2ContextMenuRequestedEventHandler)
+  STAND_IN_EVENT(StatusBarTextChanged, ICoreWebView2StatusBarTextChangedEventHandler)
+  STAND_IN_EVENT(ServerCertificateErrorDetected,
+                 ICoreWebView2ServerCertificateErrorDetectedEventHandler)
+  STAND_IN_EVENT(FaviconChanged, ICoreWebView2FaviconChangedEventHandler)
+  STAND_IN_EVENT(LaunchingExternalUriScheme, ICoreWebView2LaunchingExternalUriSchemeEventHandler)
 
  public:
   int number() const { return m_number; }
@@ -148,9 +180,17 @@ class WebView final : public Object<ICoreWebView2_11> {
   bool dead() const { return m_dead; }
 
   const std::string& source() const { return m_source; }
-  // The page's new address, with SourceChanged; the page is a new one, whose scripts answer.
+  // The page's new address, with SourceChanged; the page is a new one, whose scripts answer. The
+  // scripts given since the navigation started run in it.
   void commit_source(const std::string& uri);
-  bool filtered(const std::string& uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) const;
+  // A top-level navigation that was not cancelled is under way: scripts given now wait for the
+  // document it brings.
+  void navigation_under_way() { m_under_way = true; }
+  // It became a download and brings no document: the scripts that waited run in the page shown.
+  void navigation_without_document();
+  // Whether a filter of the view raises this request (by default, one of its main frame).
+  bool filtered(const std::string& uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
+                const RequestSource& source = {}) const;
   std::vector<std::string> scripts() const;
 
   std::shared_ptr<Navigation> navigation() const { return m_navigation; }
@@ -158,6 +198,7 @@ class WebView final : public Object<ICoreWebView2_11> {
   void set_navigation(std::shared_ptr<Navigation> navigation) {
     m_navigation = navigation;
     m_navigated = true;
+    m_under_way = true;
   }
 
   bool fullscreen_element() const { return m_fullscreen_element; }
@@ -181,14 +222,13 @@ class WebView final : public Object<ICoreWebView2_11> {
 
  private:
   void subscribed(const char* event);
+  // The script runs in the page shown now: said to the test, and completed later.
+  void run_script(const std::string& script,
+                  vellmoor::win32::ComPtr<ICoreWebView2ExecuteScriptCompletedHandler> done);
   void release_everything();
 
   struct Script {
     std::string id, text;
-  };
-  struct Filter {
-    std::string uri;
-    COREWEBVIEW2_WEB_RESOURCE_CONTEXT context;
   };
   using ScriptDone = ICoreWebView2ExecuteScriptCompletedHandler;
 
@@ -199,11 +239,15 @@ class WebView final : public Object<ICoreWebView2_11> {
   bool m_navigated = false;
   std::vector<Script> m_scripts;
   int m_next_script = 0;
-  std::vector<Filter> m_filters;
+  std::vector<RequestFilter> m_filters;
   std::shared_ptr<Navigation> m_navigation;
   bool m_closed = false, m_dead = false, m_hung = false, m_page_gone = false;
   bool m_fullscreen_element = false;
   std::vector<vellmoor::win32::ComPtr<ScriptDone>> m_held;
+  // Documents committed so far; the blank page of a new view is number 0.
+  int m_documents = 0;
+  bool m_under_way = false;
+  std::vector<std::pair<std::string, vellmoor::win32::ComPtr<ScriptDone>>> m_waiting;
 };
 
 #undef STAND_IN_EVENT
