@@ -28,6 +28,9 @@
 //   dialog-probe resize <handle> <width> <height>
 //                                    asks for an outer size, as dragging the frame does, then
 //                                    prints the window's facts
+//   dialog-probe move <handle> <x> <y>
+//                                    moves the window's outer top-left corner there, as each
+//                                    step of dragging its title bar does, then prints its facts
 //   dialog-probe show <handle> minimize|maximize|restore
 //                                    ShowWindow from outside, then prints the window's facts
 //   dialog-probe close <handle>      posts WM_CLOSE, as the system menu's Close does
@@ -432,6 +435,14 @@ int resize(HWND window, int width, int height) {
   return print_facts(window);
 }
 
+int move(HWND window, int x, int y) {
+  if (!window) return 1;
+  // Sent and waited for, as `resize` is: the window has moved when the facts are read.
+  if (!SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE))
+    return 1;
+  return print_facts(window);
+}
+
 int show(HWND window, const std::wstring& how) {
   if (!window) return 1;
   const int command = how == L"minimize"   ? SW_MINIMIZE
@@ -553,6 +564,8 @@ int wmain(int argc, wchar_t** argv) {
                          argc == 6 ? _wtoi(argv[5]) : 0);
   if (command == L"resize" && argc == 5)
     return resize(window_of(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]));
+  if (command == L"move" && argc == 5)
+    return move(window_of(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]));
   if (command == L"show" && argc == 4) return show(window_of(argv[2]), argv[3]);
   if (command == L"close" && argc == 3) return post_close(window_of(argv[2]));
   if (command == L"owned" && argc == 4) return print_owned(window_of(argv[2]), _wtoi(argv[3]));

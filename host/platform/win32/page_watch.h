@@ -33,7 +33,9 @@ double steady_seconds();
 
 // What the watch does to the window's web view.
 struct PageActions {
-  std::function<void(bool)> show;                // hides or shows the web view
+  // Whether the page is shown, or a message stands in its place; the shell hides or shows the
+  // web view by this together with whether the window is minimised.
+  std::function<void(bool)> show;
   std::function<void(const std::string&)> load;  // loads the given page in it
   // Closes the view, whose browser process is gone, makes a new one in its place and loads the
   // given page in that.

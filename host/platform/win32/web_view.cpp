@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "platform/win32/com_callback.h"
 #include "platform/win32/hresult_text.h"
@@ -42,19 +43,20 @@ HRESULT apply_settings(ICoreWebView2* view, const WindowConfig& config) {
   return S_OK;
 }
 
+// The colour the view paints where its page has not painted, when the record gives one.
+std::optional<COREWEBVIEW2_COLOR> background_of(const WindowConfig& config) {
+  if (config.transparent) return COREWEBVIEW2_COLOR{0, 0, 0, 0};
+  if (!config.background_color) return std::nullopt;
+  const Color& c = *config.background_color;
+  // The engine takes a colour either opaque or fully clear.
+  return COREWEBVIEW2_COLOR{c.alpha == 0 ? BYTE(0) : BYTE(255), c.red, c.green, c.blue};
+}
+
 void apply_controller_options(ICoreWebView2Controller* controller, const WindowConfig& config) {
   if (auto colored =
-          ComPtr(controller).query<ICoreWebView2Controller2>(IID_ICoreWebView2Controller2)) {
-    COREWEBVIEW2_COLOR color{255, 255, 255, 255};
-    if (config.transparent) {
-      color = {0, 0, 0, 0};
-    } else if (config.background_color) {
-      const Color& c = *config.background_color;
-      // The engine takes a colour either opaque or fully clear.
-      color = {c.alpha == 0 ? BYTE(0) : BYTE(255), c.red, c.green, c.blue};
-    }
-    colored->put_DefaultBackgroundColor(color);
-  }
+          ComPtr(controller).query<ICoreWebView2Controller2>(IID_ICoreWebView2Controller2))
+    colored->put_DefaultBackgroundColor(
+        background_of(config).value_or(COREWEBVIEW2_COLOR{255, 255, 255, 255}));
   // Whatever another program drops is refused at the window, so nothing dropped loads a page.
   if (auto drops = ComPtr(controller).query<ICoreWebView2Controller4>(IID_ICoreWebView2Controller4))
     drops->put_AllowExternalDrop(decide_drop(DragSource::OtherProgram) == DropVerdict::PageHandles);
@@ -82,6 +84,24 @@ void add_scripts(ComPtr<ICoreWebView2> view, std::shared_ptr<std::vector<std::st
   const HRESULT started =
       view->AddScriptToExecuteOnDocumentCreated(to_wide((*scripts)[next]).c_str(), added.get());
   if (FAILED(started)) done(started);
+}
+
+// Makes the controller. A colour given only once the view exists comes after the view's first
+// frames, which are white: where the runtime takes options, the view is made with its colour.
+HRESULT create_controller(ICoreWebView2Environment* environment, HWND window,
+                          const WindowConfig& config,
+                          ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* made) {
+  if (const auto background = background_of(config))
+    if (auto with_options =
+            ComPtr(environment).query<ICoreWebView2Environment10>(IID_ICoreWebView2Environment10)) {
+      ComPtr<ICoreWebView2ControllerOptions> options;
+      if (SUCCEEDED(with_options->CreateCoreWebView2ControllerOptions(options.put())) && options)
+        if (auto coloured =
+                options.query<ICoreWebView2ControllerOptions3>(IID_ICoreWebView2ControllerOptions3);
+            coloured && SUCCEEDED(coloured->put_DefaultBackgroundColor(*background)))
+          return with_options->CreateCoreWebView2ControllerWithOptions(window, options.get(), made);
+    }
+  return environment->CreateCoreWebView2Controller(window, made);
 }
 
 }  // namespace
@@ -126,7 +146,7 @@ void make_web_view(HWND window, const WindowConfig& config, ICoreWebView2Environ
                     });
                 return S_OK;
               })));
-  const HRESULT started = environment->CreateCoreWebView2Controller(window, made.get());
+  const HRESULT started = create_controller(environment, window, config, made.get());
   if (FAILED(started)) ready(Error{hresult_text("the web view could not be made", started)});
 }
 

@@ -47,6 +47,7 @@
 #include "platform/win32/web_view.h"
 #include "platform/win32/wide_text.h"
 #include "windows/run_exit.h"
+#include "windows/view_visibility.h"
 #include "windows/window_activation.h"
 #include "windows/window_claim.h"
 #include "windows/window_registry.h"
@@ -107,6 +108,7 @@ struct NativeWindow {
   std::optional<SaveQuestion> save_question;
   std::unique_ptr<NativePageWatch> watch;
   std::shared_ptr<WindowFullscreen> fullscreen;  // held weakly by the view's handlers
+  bool view_shown = true;                        // what the view's IsVisible was last set to
 
   ~NativeWindow() {
     if (background) DeleteObject(background);
@@ -274,9 +276,8 @@ class Win32Shell final : public Shell, public HostActions {
     NativeWindow& made = *native;
     m_windows[config.label] = std::move(native);
     PageActions page;
-    page.show = [&made](bool shown) {
-      if (made.controller) made.controller->put_IsVisible(shown);
-    };
+    // What the watch shows is read again by the one rule, with the window's minimising.
+    page.show = [this, &made](bool) { show_view(made); };
     page.load = [this, &made](const std::string& address) {
       if (made.view) navigate(made, address);
     };
@@ -368,7 +369,12 @@ class Win32Shell final : public Shell, public HostActions {
                         return;
                       }
                       resize(*native);
+                      native->view_shown = true;  // as the engine makes a view
                       if (native->watch) native->watch->on_view_remade(true);
+                      show_view(*native);
+                      // The engine gives a new view the keys only by the player's click or the
+                      // host's word: in the active window, it has them as the window would.
+                      if (GetForegroundWindow() == native->window) give_keys(*native);
                       navigate(*native, address);
                     });
     });
@@ -746,6 +752,24 @@ class Win32Shell final : public Shell, public HostActions {
     if (native.controller) native.controller->put_Bounds(page);
   }
 
+  // The view is shown or hidden by the one rule over the window's minimising and the watch's
+  // message; the engine is told only of a change. Minimised is read from the window: the watch's
+  // own layout sends WM_SIZE with SIZE_RESTORED whatever the window is.
+  void show_view(NativeWindow& native) {
+    if (!native.controller) return;
+    const bool visible = view_visible(native.watch ? native.watch->showing() : WatchDisplay{},
+                                      IsIconic(native.window) != FALSE);
+    if (visible != native.view_shown && SUCCEEDED(native.controller->put_IsVisible(visible)))
+      native.view_shown = visible;
+  }
+
+  // The message or the question over the page keeps the keys while it stands; else the page.
+  static void give_keys(NativeWindow& native) {
+    if (native.watch && native.watch->take_focus()) return;
+    if (native.controller)
+      native.controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+  }
+
   void bring_forward() {
     if (auto label = window_to_bring_forward(m_registry.labels())) {
       if (NativeWindow* native = find(*label)) {
@@ -773,7 +797,13 @@ class Win32Shell final : public Shell, public HostActions {
     switch (message) {
       case WM_SIZE:
         resize(native);
+        show_view(native);
         return 0;
+      case WM_MOVE:
+        // The engine places its popups and its accessibility boxes from where it last heard the
+        // window was.
+        if (native.controller) native.controller->NotifyParentWindowPositionChanged();
+        break;
       case WM_GETMINMAXINFO:
         // Covering the monitor, the window is as large as the monitor, whatever the record says.
         if (!native.fullscreen || !native.fullscreen->is_fullscreen())
@@ -835,10 +865,7 @@ class Win32Shell final : public Shell, public HostActions {
         return 0;
       }
       case WM_SETFOCUS:
-        // The message or the question over the page keeps the keys while it stands.
-        if (native.watch && native.watch->take_focus()) return 0;
-        if (native.controller)
-          native.controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+        give_keys(native);
         return 0;
       case WM_DESTROY: {
         const std::string label = native.config.label;

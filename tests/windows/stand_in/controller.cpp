@@ -53,6 +53,10 @@ nlohmann::json rect_json(const RECT& rect) {
   return {rect.left, rect.top, rect.right, rect.bottom};
 }
 
+nlohmann::json color_json(const COREWEBVIEW2_COLOR& color) {
+  return {{"a", color.A}, {"r", color.R}, {"g", color.G}, {"b", color.B}};
+}
+
 std::optional<COREWEBVIEW2_KEY_EVENT_KIND> key_event_kind(UINT message) {
   switch (message) {
     case WM_KEYDOWN:
@@ -93,18 +97,22 @@ bool is_accelerator(UINT key) {
 
 }  // namespace
 
-Controller::Controller(vellmoor::win32::ComPtr<Environment> environment, HWND parent)
+Controller::Controller(vellmoor::win32::ComPtr<Environment> environment, HWND parent,
+                       COREWEBVIEW2_COLOR background)
     : Object("ICoreWebView2Controller",
              {IID_ICoreWebView2Controller, IID_ICoreWebView2Controller2,
               IID_ICoreWebView2Controller3, IID_ICoreWebView2Controller4}),
-      m_parent(parent) {
+      m_parent(parent),
+      m_color(background) {
   const int number = next_view_number();
   m_view = vellmoor::win32::ComPtr<WebView>::adopt(new WebView(number, std::move(environment)));
   controllers()[number] = this;
   register_window_class(&Controller::procedure);
   m_window = CreateWindowExW(0, kWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0,
                              0, parent, nullptr, this_module(), this);
-  report("controller", {{"view", number}, {"parent", reinterpret_cast<std::uintptr_t>(parent)}});
+  report("controller", {{"view", number},
+                        {"parent", reinterpret_cast<std::uintptr_t>(parent)},
+                        {"background", color_json(background)}});
 }
 
 Controller::~Controller() {
@@ -221,8 +229,13 @@ HRESULT Controller::get_ParentWindow(HWND* out) {
   return S_OK;
 }
 
+// The runtime places what it draws outside the view (a <select>'s list, the accessibility tree's
+// boxes) from where it last heard the parent was: the report says where that is now.
 HRESULT Controller::NotifyParentWindowPositionChanged() {
   STAND_IN_ENTER_WHILE("NotifyParentWindowPositionChanged", usable());
+  RECT parent{};
+  GetWindowRect(m_parent, &parent);
+  report("parent_moved", {{"view", m_view->number()}, {"rect", rect_json(parent)}});
   return S_OK;
 }
 
@@ -255,7 +268,7 @@ HRESULT Controller::put_DefaultBackgroundColor(COREWEBVIEW2_COLOR color) {
   InvalidateRect(m_window, nullptr, TRUE);
   report("setting", {{"view", m_view->number()},
                      {"name", "DefaultBackgroundColor"},
-                     {"value", {{"a", color.A}, {"r", color.R}, {"g", color.G}, {"b", color.B}}}});
+                     {"value", color_json(color)}});
   return S_OK;
 }
 

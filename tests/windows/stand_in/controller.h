@@ -1,8 +1,8 @@
 // The controller of one view (ICoreWebView2Controller up to Controller4): a child window of the
 // stand-in's own class in the host's window, which follows the bounds and visibility the host
-// gives, filled with the default background colour where a page would paint, and offers the host
-// the accelerator keys typed into it first. Closing it, or releasing its last reference, closes
-// its view.
+// gives, filled with the default background colour where a page would paint (white, or the colour
+// it was made with), and offers the host the accelerator keys typed into it first. Closing it, or
+// releasing its last reference, closes its view.
 #pragma once
 
 #include <string>
@@ -18,8 +18,9 @@ class WebView;
 
 class Controller final : public Object<ICoreWebView2Controller4> {
  public:
-  // Numbers the view, makes it and its child window, and reports it.
-  Controller(vellmoor::win32::ComPtr<Environment> environment, HWND parent);
+  // Numbers the view, makes it and its child window painted in `background`, and reports it.
+  Controller(vellmoor::win32::ComPtr<Environment> environment, HWND parent,
+             COREWEBVIEW2_COLOR background);
   ~Controller() override;
 
   HRESULT STDMETHODCALLTYPE get_IsVisible(BOOL* out) override;
@@ -72,6 +73,8 @@ class Controller final : public Object<ICoreWebView2Controller4> {
   WebView* view() const { return m_view.get(); }
   RECT bounds() const { return m_bounds; }
   bool visible() const { return m_visible; }
+  // Whether the view's window holds the keyboard focus.
+  bool focused() const { return m_window && GetFocus() == m_window; }
   // The window's text: the address of the page last loaded, so that a test that is not connected
   // can see from outside the process that the page has loaded.
   void show_loaded(const std::string& uri);
@@ -91,7 +94,7 @@ class Controller final : public Object<ICoreWebView2Controller4> {
   RECT m_bounds{};
   BOOL m_visible = TRUE;
   BOOL m_allow_drop = TRUE;
-  COREWEBVIEW2_COLOR m_color{255, 255, 255, 255};
+  COREWEBVIEW2_COLOR m_color;
   Handlers<ICoreWebView2AcceleratorKeyPressedEventHandler> m_AcceleratorKeyPressed;
 };
 

@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "controller.h"
+#include "controller_options.h"
 #include "faults.h"
 #include "loop.h"
 #include "text.h"
@@ -28,23 +29,59 @@ std::string option(ICoreWebView2EnvironmentOptions* options, Getter getter) {
 }  // namespace
 
 Environment::Environment(std::string data_folder)
-    : Object("ICoreWebView2Environment", {IID_ICoreWebView2Environment}),
+    : Object("ICoreWebView2Environment",
+             {IID_ICoreWebView2Environment, IID_ICoreWebView2Environment2,
+              IID_ICoreWebView2Environment3, IID_ICoreWebView2Environment4,
+              IID_ICoreWebView2Environment5, IID_ICoreWebView2Environment6,
+              IID_ICoreWebView2Environment7, IID_ICoreWebView2Environment8,
+              IID_ICoreWebView2Environment9, IID_ICoreWebView2Environment10}),
       m_data_folder(std::move(data_folder)) {}
+
+// The colour a view starts with when the host gives none: "By default, this color is set to
+// white."
+constexpr COREWEBVIEW2_COLOR kWhite{255, 255, 255, 255};
 
 HRESULT Environment::CreateCoreWebView2Controller(HWND parent, ControllerDone* handler) {
   STAND_IN_ENTER_WHILE("CreateCoreWebView2Controller", usable());
+  return make_controller(parent, kWhite, handler);
+}
+
+HRESULT Environment::CreateCoreWebView2ControllerOptions(ICoreWebView2ControllerOptions** value) {
+  STAND_IN_ENTER_WHILE("CreateCoreWebView2ControllerOptions", usable());
+  if (!value) return E_POINTER;
+  *value = new ControllerOptions();
+  return S_OK;
+}
+
+HRESULT Environment::CreateCoreWebView2ControllerWithOptions(
+    HWND parent, ICoreWebView2ControllerOptions* options, ControllerDone* handler) {
+  STAND_IN_ENTER_WHILE("CreateCoreWebView2ControllerWithOptions", usable());
+  // A controller is made either way: a test's failure for the one call counts for the other.
+  if (auto fault = take_fault("CreateCoreWebView2Controller", FaultPoint::Call)) return *fault;
+  COREWEBVIEW2_COLOR background = kWhite;
+  if (options)
+    if (auto coloured = ComPtr(options).query<ICoreWebView2ControllerOptions3>(
+            IID_ICoreWebView2ControllerOptions3))
+      coloured->get_DefaultBackgroundColor(&background);
+  return make_controller(parent, background, handler);
+}
+
+HRESULT Environment::make_controller(HWND parent, COREWEBVIEW2_COLOR background,
+                                     ControllerDone* handler) {
   if (!handler) return E_POINTER;
   if (!IsWindow(parent)) return E_INVALIDARG;
-  post([self = ComPtr<Environment>(this), parent, handler = ComPtr<ControllerDone>(handler)] {
-    std::function<void()> complete = [self, parent, handler] {
-      self->complete_controller(parent, handler.get());
+  post([self = ComPtr<Environment>(this), parent, background,
+        handler = ComPtr<ControllerDone>(handler)] {
+    std::function<void()> complete = [self, parent, background, handler] {
+      self->complete_controller(parent, background, handler.get());
     };
     if (!keep_if_held("CreateCoreWebView2Controller", complete)) complete();
   });
   return S_OK;
 }
 
-void Environment::complete_controller(HWND parent, ControllerDone* handler) {
+void Environment::complete_controller(HWND parent, COREWEBVIEW2_COLOR background,
+                                      ControllerDone* handler) {
   {
     if (auto fault = take_fault("CreateCoreWebView2Controller", FaultPoint::Completion)) {
       handler->Invoke(*fault, nullptr);
@@ -55,7 +92,7 @@ void Environment::complete_controller(HWND parent, ControllerDone* handler) {
       handler->Invoke(E_ABORT, nullptr);
     } else {
       auto controller =
-          ComPtr<Controller>::adopt(new Controller(ComPtr<Environment>(this), parent));
+          ComPtr<Controller>::adopt(new Controller(ComPtr<Environment>(this), parent, background));
       handler->Invoke(S_OK, controller.get());
     }
   }

@@ -9,7 +9,7 @@
 
 namespace stand_in {
 
-class Environment final : public Object<ICoreWebView2Environment> {
+class Environment final : public Object<ICoreWebView2Environment10> {
  public:
   explicit Environment(std::string data_folder);
 
@@ -23,13 +23,43 @@ class Environment final : public Object<ICoreWebView2Environment> {
                            ICoreWebView2NewBrowserVersionAvailableEventHandler*,
                            EventRegistrationToken*)
   STAND_IN_NOT_IMPLEMENTED(remove_NewBrowserVersionAvailable, EventRegistrationToken)
+  // ICoreWebView2Environment2 to Environment9
+  STAND_IN_NOT_IMPLEMENTED(CreateWebResourceRequest, LPCWSTR, LPCWSTR, IStream*, LPCWSTR,
+                           ICoreWebView2WebResourceRequest**)
+  STAND_IN_NOT_IMPLEMENTED(CreateCoreWebView2CompositionController, HWND,
+                           ICoreWebView2CreateCoreWebView2CompositionControllerCompletedHandler*)
+  STAND_IN_NOT_IMPLEMENTED(CreateCoreWebView2PointerInfo, ICoreWebView2PointerInfo**)
+  STAND_IN_NOT_IMPLEMENTED(GetAutomationProviderForWindow, HWND, IUnknown**)
+  STAND_IN_NOT_IMPLEMENTED(add_BrowserProcessExited, ICoreWebView2BrowserProcessExitedEventHandler*,
+                           EventRegistrationToken*)
+  STAND_IN_NOT_IMPLEMENTED(remove_BrowserProcessExited, EventRegistrationToken)
+  STAND_IN_NOT_IMPLEMENTED(CreatePrintSettings, ICoreWebView2PrintSettings**)
+  STAND_IN_NOT_IMPLEMENTED(get_UserDataFolder, LPWSTR*)
+  STAND_IN_NOT_IMPLEMENTED(add_ProcessInfosChanged, ICoreWebView2ProcessInfosChangedEventHandler*,
+                           EventRegistrationToken*)
+  STAND_IN_NOT_IMPLEMENTED(remove_ProcessInfosChanged, EventRegistrationToken)
+  STAND_IN_NOT_IMPLEMENTED(GetProcessInfos, ICoreWebView2ProcessInfoCollection**)
+  STAND_IN_NOT_IMPLEMENTED(CreateContextMenuItem, LPCWSTR, IStream*,
+                           COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND, ICoreWebView2ContextMenuItem**)
+  // ICoreWebView2Environment10
+  HRESULT STDMETHODCALLTYPE
+  CreateCoreWebView2ControllerOptions(ICoreWebView2ControllerOptions** value) override;
+  HRESULT STDMETHODCALLTYPE CreateCoreWebView2ControllerWithOptions(
+      HWND parent, ICoreWebView2ControllerOptions* options,
+      ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override;
+  STAND_IN_NOT_IMPLEMENTED(CreateCoreWebView2CompositionControllerWithOptions, HWND,
+                           ICoreWebView2ControllerOptions*,
+                           ICoreWebView2CreateCoreWebView2CompositionControllerCompletedHandler*)
 
   HRESULT usable() const { return m_dead ? kInvalidState : S_OK; }
   void die() { m_dead = true; }
 
  private:
+  // Both ways of making a controller, later: `background` is the colour its view starts with.
+  HRESULT make_controller(HWND parent, COREWEBVIEW2_COLOR background,
+                          ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler);
   // Gives the host its controller, or the failure a test asked for.
-  void complete_controller(HWND parent,
+  void complete_controller(HWND parent, COREWEBVIEW2_COLOR background,
                            ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler);
 
   std::string m_data_folder;

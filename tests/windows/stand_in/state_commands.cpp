@@ -71,6 +71,7 @@ void command_state(const nlohmann::json& command, Reply reply) {
   reply.done({{"source", view->source()},
               {"bounds", controller ? rect_json(controller->bounds()) : nlohmann::json()},
               {"visible", controller && controller->visible()},
+              {"focused", controller && controller->focused()},
               {"closed", view->closed()},
               {"dead", view->dead()},
               {"hung", view->hung()},
