@@ -34,10 +34,13 @@ class Window {
                   [this](SaveQuestion question) { questions.push_back(std::move(question)); },
                   [this](std::string url) { handed.push_back(std::move(url)); }} {}
 
-  // A navigation of the view, through the real navigation guard.
-  void navigate(const std::string& url, bool user) {
+  // A navigation of the view, through the real navigation guard; the engine calls the host's
+  // own loads user initiated.
+  void navigate(const std::string& url, bool user, HostNavigations* own = nullptr) {
     FakeNavigationStarting args(url, user);
-    EXPECT_EQ(on_navigation_starting(downloads.kind, &args, navigations, [](std::string) {}), S_OK);
+    EXPECT_EQ(on_navigation_starting(
+                  downloads.kind, &args, navigations, [](std::string) {}, own),
+              S_OK);
   }
 
   // The engine's DownloadStarting; what the adapter wrote to stderr is given back.
@@ -209,6 +212,20 @@ TEST(DownloadStarting, OneQuestionAtATimeAndOneDownloadForEachClick) {
   EXPECT_EQ(window.download(bare), "");
   EXPECT_EQ(window.questions.size(), 3u);
   window.questions.clear();
+}
+
+// The website answers the host's own load of the game page with a file: no link of the player's
+// was followed, so it is neither handed to the browser nor saved.
+TEST(DownloadStarting, AFileThatAnswersTheHostsOwnLoadIsRefused) {
+  Window window(WindowKind::Game);
+  HostNavigations own;
+  own.started(kWeb);
+  window.navigate(kWeb, true, &own);
+  FakeDownloadStarting args(kWeb, kSuggested);
+  EXPECT_EQ(window.download(args), kRefusedLine);
+  EXPECT_EQ(args.cancel, TRUE);
+  EXPECT_EQ(window.handed, std::vector<std::string>{});
+  EXPECT_EQ(window.questions.size(), 0u);
 }
 
 TEST(DownloadStarting, ProposesOnlyTheFileNameOfTheEnginesSuggestionMadeSafe) {
