@@ -18,6 +18,8 @@ bool made_by_the_page(std::string_view url) {
 DownloadVerdict decide_download(const DownloadRequest& request) {
   if (request.trigger == DownloadTrigger::FollowedLink && opens_in_browser(request.url))
     return DownloadVerdict::OpenInBrowser;
+  // With no navigation before it nothing says the player's gesture was behind it, nor against
+  // it: the save dialog asks, and nothing is written without the player's Save.
   if (request.window == WindowKind::Game && request.trigger != DownloadTrigger::Script &&
       !request.asking && made_by_the_page(request.url))
     return DownloadVerdict::AskWhereToSave;

@@ -15,6 +15,7 @@ constexpr auto Page = WindowKind::Other;
 constexpr auto Script = DownloadTrigger::Script;
 constexpr auto Gesture = DownloadTrigger::PlayerGesture;
 constexpr auto Link = DownloadTrigger::FollowedLink;
+constexpr auto Unsaid = DownloadTrigger::NoNavigation;
 constexpr auto Refuse = DownloadVerdict::Refuse;
 constexpr auto Browser = DownloadVerdict::OpenInBrowser;
 constexpr auto Ask = DownloadVerdict::AskWhereToSave;
@@ -40,12 +41,19 @@ TEST(DownloadPolicy, TheGamesOwnFileOnThePlayersGestureIsSavedWhereThePlayerSays
       // The same file without the player: a script clicking on load or on a timer.
       {Game, Script, kBlob, false, Refuse},
       {Game, Script, kData, false, Refuse},
+      // With no navigation before it (WebView2's way with a link that has `download`), nothing
+      // says who clicked: the dialog asks, and the player's Save is what lets it be written.
+      {Game, Unsaid, kBlob, false, Ask},
+      {Game, Unsaid, kData, false, Ask},
       // A second file while the player still answers the save dialog of the first.
       {Game, Link, kBlob, true, Refuse},
       {Game, Gesture, kData, true, Refuse},
+      {Game, Unsaid, kBlob, true, Refuse},
       // Nothing is saved from the launcher window or any other window.
       {Launcher, Link, kBlob, false, Refuse},
       {Launcher, Gesture, kData, false, Refuse},
+      {Launcher, Unsaid, kBlob, false, Refuse},
+      {Page, Unsaid, kData, false, Refuse},
       {Launcher, Link, VELLMOOR_ASSET_ORIGIN "/index.html", false, Refuse},
       {Page, Link, kBlob, false, Refuse},
       // A followed web link: the browser asks where to save it, from any window, dialog or not.
@@ -56,7 +64,9 @@ TEST(DownloadPolicy, TheGamesOwnFileOnThePlayersGestureIsSavedWhereThePlayerSays
       // A web address without a followed link: no browser, and no dialog either.
       {Game, Gesture, kWeb, false, Refuse},
       {Game, Script, kWeb, false, Refuse},
+      {Game, Unsaid, kWeb, false, Refuse},
       {Launcher, Script, kWeb, false, Refuse},
+      {Launcher, Unsaid, kWeb, false, Refuse},
       // Web addresses open_external refuses, and every other kind of address.
       {Game, Link, "https://vellmoor.example/a b", false, Refuse},
       {Game, Link, "https://vellmoor.example/" + std::string(9000, 'a'), false, Refuse},
@@ -67,6 +77,8 @@ TEST(DownloadPolicy, TheGamesOwnFileOnThePlayersGestureIsSavedWhereThePlayerSays
       {Game, Link, "blobby:https://vellmoor.example/1", false, Refuse},
       {Game, Link, "blob", false, Refuse},
       {Game, Link, "", false, Refuse},
+      {Game, Unsaid, "file:///etc/passwd", false, Refuse},
+      {Game, Unsaid, "", false, Refuse},
   };
   for (const auto& c : cases)
     EXPECT_EQ(decide_download({c.window, c.trigger, c.url, c.asking}), c.verdict)

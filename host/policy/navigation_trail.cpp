@@ -21,12 +21,12 @@ void NavigationTrail::remember(std::string_view url, DownloadTrigger trigger) {
   if (m_kept.size() > kKept) m_kept.pop_front();
 }
 
-DownloadTrigger NavigationTrail::take(std::string_view url) {
+std::optional<DownloadTrigger> NavigationTrail::take(std::string_view url) {
   const auto key = key_of(url);
-  if (!key) return DownloadTrigger::Script;
+  if (!key) return std::nullopt;
   const auto found =
       std::ranges::find(m_kept, *key, &std::pair<std::string, DownloadTrigger>::first);
-  if (found == m_kept.end()) return DownloadTrigger::Script;
+  if (found == m_kept.end()) return std::nullopt;
   const DownloadTrigger trigger = found->second;
   m_kept.erase(found);
   return trigger;

@@ -25,8 +25,11 @@ class NavigationTrail {
 
   void remember(std::string_view url, DownloadTrigger trigger);
 
-  // What set off the latest navigation of `url`, forgotten once taken; Script when none is kept.
-  DownloadTrigger take(std::string_view url);
+  // What set off the latest navigation of `url`, forgotten once taken; nothing when none is kept.
+  // The engine decides what a download with no navigation before it means: WebKitGTK asks about
+  // every navigation that becomes a download, so for it none means no click; WebView2 starts a
+  // link with `download` with no navigation at all.
+  std::optional<DownloadTrigger> take(std::string_view url);
 
   // What the trail keeps of an address: "address " and the address itself, or "sha256 " and the
   // hex digest of a long one, so that no address is taken for another's digest. None when the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace vellmoor {
@@ -10,6 +11,8 @@ namespace {
 constexpr auto Script = DownloadTrigger::Script;
 constexpr auto Link = DownloadTrigger::FollowedLink;
 constexpr auto Gesture = DownloadTrigger::PlayerGesture;
+// No navigation of the address is kept: the engine's shell decides what that means.
+constexpr std::optional<DownloadTrigger> None;
 
 TEST(NavigationTrail, ADownloadTakesTheLatestNavigationOfItsAddressOnce) {
   NavigationTrail trail;
@@ -17,9 +20,9 @@ TEST(NavigationTrail, ADownloadTakesTheLatestNavigationOfItsAddressOnce) {
   trail.remember("blob:b", Gesture);
   EXPECT_EQ(trail.take("blob:b"), Gesture);
   EXPECT_EQ(trail.take("blob:a"), Link);
-  // Taken: a second download of the same address has no click behind it.
-  EXPECT_EQ(trail.take("blob:a"), Script);
-  EXPECT_EQ(trail.take("blob:never"), Script);
+  // Taken: a second download of the same address finds no navigation behind it.
+  EXPECT_EQ(trail.take("blob:a"), None);
+  EXPECT_EQ(trail.take("blob:never"), None);
 }
 
 TEST(NavigationTrail, AScriptsNavigationAfterThePlayersClickReplacesIt) {
@@ -27,14 +30,14 @@ TEST(NavigationTrail, AScriptsNavigationAfterThePlayersClickReplacesIt) {
   trail.remember("blob:a", Link);
   trail.remember("blob:a", Script);
   EXPECT_EQ(trail.take("blob:a"), Script);
-  EXPECT_EQ(trail.take("blob:a"), Script);
+  EXPECT_EQ(trail.take("blob:a"), None);
 }
 
 TEST(NavigationTrail, OnlyTheLastFewNavigationsAreKept) {
   NavigationTrail trail;
   for (std::size_t i = 0; i <= NavigationTrail::kKept; ++i)
     trail.remember("blob:" + std::to_string(i), Link);
-  EXPECT_EQ(trail.take("blob:0"), Script);
+  EXPECT_EQ(trail.take("blob:0"), None);
   for (std::size_t i = 1; i <= NavigationTrail::kKept; ++i)
     EXPECT_EQ(trail.take("blob:" + std::to_string(i)), Link) << i;
   // A replaced record counts once.
@@ -80,13 +83,13 @@ TEST(NavigationTrail, LongAddressesAreTakenByTheirWholeText) {
   other.back() = 'B';
   NavigationTrail trail;
   trail.remember(saved, Gesture);
-  EXPECT_EQ(trail.take(other), Script);
+  EXPECT_EQ(trail.take(other), None);
   EXPECT_EQ(trail.take(saved), Gesture);
-  EXPECT_EQ(trail.take(saved), Script) << "taken once";
+  EXPECT_EQ(trail.take(saved), None) << "taken once";
   // A long address and the text of the key it is kept by are different addresses.
   const std::string digest_text = NavigationTrail::key_of(saved).value_or("");
   trail.remember(saved, Link);
-  EXPECT_EQ(trail.take(digest_text), Script);
+  EXPECT_EQ(trail.take(digest_text), None);
   trail.remember(digest_text, Gesture);
   EXPECT_EQ(trail.take(saved), Link);
 }

@@ -2,16 +2,16 @@
 // lead to: the launcher window only ever shows the asset origin, and no other window ever holds
 // a page of it or takes an address the engine cannot show; only the player's own link, new
 // window or download of an address that open_external would launch ever reaches the system; only
-// a Blob or data: download during the player's gesture in the game window is saved, one at a
-// time; no menu offers a new window, a download or the inspector, nor the launcher's anything but
-// Copy over a selection; and the only permission any window grants is the game window's pointer
-// lock.
+// a Blob or data: download in the game window, during the player's gesture or with no navigation
+// before it, is saved, one at a time, and never one that answers a page's own navigation; no menu
+// offers a new window, a download or the inspector, nor the launcher's anything but Copy over a
+// selection; and the only permission any window grants is the game window's pointer lock.
 //
 // Input: a first byte whose bits choose the window (the launcher's, the game's or another),
 // whether the player followed a link and whether as a new tab, whether a download answers one
-// and whether a menu is over a selection (for a download: whether a save dialog is open); the
-// rest is the address, and also the name a page gives its permission query and, a byte for an
-// item, the engine's context menu.
+// or, when neither, whether it came with no navigation before it, and whether a menu is over a
+// selection (for a download: whether a save dialog is open); the rest is the address, and also
+// the name a page gives its permission query and, a byte for an item, the engine's context menu.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -125,9 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "the launcher's menu is Copy over a selection");
   }
 
-  const DownloadTrigger trigger = player_asked ? DownloadTrigger::FollowedLink
-                                  : followed   ? DownloadTrigger::PlayerGesture
-                                               : DownloadTrigger::Script;
+  const DownloadTrigger trigger = player_asked    ? DownloadTrigger::FollowedLink
+                                  : followed      ? DownloadTrigger::PlayerGesture
+                                  : (choice & 64) ? DownloadTrigger::NoNavigation
+                                                  : DownloadTrigger::Script;
   const bool asking = over_selection;
   const DownloadVerdict download = decide_download({window, trigger, url, asking});
   fuzz::require(
@@ -144,6 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     (window == WindowKind::Game && trigger != DownloadTrigger::Script && !asking &&
                      made_by_the_page),
                 "only the game's own file, on the player's gesture, one at a time, is saved");
+  if (trigger == DownloadTrigger::Script)
+    fuzz::require(download == DownloadVerdict::Refuse,
+                  "nothing that answers a page's own navigation is saved or handed on");
 
   const PermissionAnswer permission = decide_permission(window, permission_kind_for_name(url));
   fuzz::require((permission == PermissionAnswer::Grant) ==

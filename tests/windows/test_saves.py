@@ -3,13 +3,16 @@ player's click set off opens the system's save dialog (Wine's IFileSaveDialog, d
 Win32 by the probe as a player's clicks would, and by the player's keys), owned by the game
 window, in the Downloads folder, with the page's name; the file is written only where the player
 chose, a file that is there is replaced only when the player says Yes, Cancel writes nothing, and
-the window closing while the dialog waits cancels the download. Without the player's click, and
-in the launcher's window, nothing is saved at all."""
+the window closing while the dialog waits cancels the download. A save with no navigation before
+it, as WebView2 starts a page's link with `download`, is asked through the dialog too, one at a
+time. After the page's own navigation, in the launcher's window, and for a file that answers the
+host's own load of the game page (which WebView2 calls user initiated), nothing is saved or handed
+to the browser."""
 import base64
 import os
 import unittest
 
-from launcher_runs import GAME_OPTIONS, GAME_TITLE, TITLE, StandInTestCase
+from launcher_runs import GAME_OPTIONS, GAME_PAGE, GAME_TITLE, TITLE, StandInTestCase
 from wine_session import wait_until
 
 BLOB = "blob:https://vellmoor.example/6f1c2a80-8d3e-4b7a-9a55-0c1d2e3f4a5b"
@@ -93,6 +96,35 @@ class Saves(StandInTestCase):
         with open(os.path.join(self.downloads, "run-2.json"), "rb") as saved:
             self.assertEqual(saved.read(), b"second")
 
+    def test_a_save_with_no_navigation_before_it_asks_the_player(self):
+        # WebView2 starts the game's `<a download>` of a Blob with no NavigationStarting to carry
+        # the player's click: the dialog asks, and the player's Save is what writes the file.
+        content = b'{"level": 4}\n'
+        pending = self.export(content, user=None)
+        dialog = self.dialog(self.game_window, DIALOG_TITLE)
+        self.assertEqual(self.file_name_box(dialog)["text"], NAME)
+        # While the question stands, another such save is refused at once.
+        second = self.run_.runtime.result(self.export(b"second", uri=DATA, user=None))
+        self.assertEqual((second["cancel"], second["written"]), (True, False), second)
+        self.press(dialog, IDOK)
+        result = self.run_.runtime.result(pending)
+        self.assertEqual((result["cancel"], result["handled"], result["written"]),
+                         (False, True, True), result)
+        self.assertEqual(os.path.realpath(self.saved_file(result)),
+                         os.path.realpath(os.path.join(self.downloads, NAME)))
+        with open(self.saved_file(result), "rb") as saved:
+            self.assertEqual(saved.read(), content)
+
+        # A data: save with no navigation, cancelled: nothing more is written.
+        pending = self.export(b"never", uri=DATA, user=None)
+        self.press(self.dialog(self.game_window, DIALOG_TITLE), IDCANCEL)
+        result = self.run_.runtime.result(pending)
+        self.assertEqual((result["cancel"], result["written"]), (True, False), result)
+        self.assertEqual(os.listdir(self.downloads), [NAME])
+        self.run_.stop()
+        _, err = self.run_.end()
+        self.assertEqual(err.count(REFUSED), 1, err)
+
     def test_cancel_writes_nothing_and_one_dialog_is_asked_at_a_time(self):
         pending = self.export(b"never")
         dialog = self.dialog(self.game_window, DIALOG_TITLE)
@@ -165,20 +197,33 @@ class Saves(StandInTestCase):
 
     def test_nothing_is_saved_without_the_player_or_from_the_launcher(self):
         cases = [
-            ("the page's own navigation", self.game, False),
-            ("no navigation at all", self.game, None),
+            ("the page's own navigation", self.game, BLOB, False),
             # The launcher's window never goes to a Blob, but remembers the player's click on one
             # as it refuses it: the window alone refuses the download.
-            ("the launcher's window", self.main, None),
+            ("the launcher's window", self.main, BLOB, None),
+            ("the launcher's window, no navigation", self.main, DATA, None),
+            # The website answers the host's own load of the game page with a file. WebView2
+            # calls that load user initiated; it is no link the player followed, so the file
+            # goes neither to the disk nor to the browser.
+            ("the host's own load of the game page", self.game, GAME_PAGE, None),
         ]
+        self.assertEqual(self.run_.runtime.events("navigation_starting", view=self.game,
+                                                  uri=GAME_PAGE)[0]["user"], True)
         self.assertEqual(self.run_.runtime.command("navigate", view=self.main, uri=BLOB,
                                                    user=True), {"cancel": True})
-        for name, view, user in cases:
+        for name, view, uri, user in cases:
             with self.subTest(name):
-                result = self.run_.runtime.result(self.export(b"no", view=view, user=user))
+                result = self.run_.runtime.result(self.export(b"no", view=view, uri=uri,
+                                                              user=user))
                 self.assertEqual((result["cancel"], result["handled"], result["written"]),
                                  (True, True, False), result)
         self.assertEqual(os.listdir(self.downloads), [])
+        # Hand-overs are made in order on the pool: the marker arriving shows none came before.
+        marker = "https://vellmoor.example/marker/saves"
+        self.run_.runtime.command("new_window", view=self.game, uri=marker, user=True)
+        self.assertTrue(wait_until(lambda: marker in self.session.opened_urls()))
+        self.assertNotIn(GAME_PAGE, self.session.opened_urls(),
+                         "a file that answers the host's own load was handed to the browser")
         self.run_.stop()
         _, err = self.run_.end()
         self.assertEqual(err.count(REFUSED), len(cases), err)

@@ -139,8 +139,12 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) 
   g_signal_connect(download, "finished", G_CALLBACK(log_finished), nullptr);
   WebKitWebView* view = webkit_download_get_web_view(download);
   Guard* guard = guard_of(view);
+  // WebKitGTK asks about every navigation that becomes a download: with none kept, no click of
+  // the player's was behind it.
   const DownloadVerdict verdict =
-      guard ? decide_download({guard->window, guard->navigations.take(url), url, *guard->asking})
+      guard ? decide_download({guard->window,
+                               guard->navigations.take(url).value_or(DownloadTrigger::Script), url,
+                               *guard->asking})
             : DownloadVerdict::Refuse;
   g_log(kDownloadLogDomain, G_LOG_LEVEL_DEBUG, "%.200s: %s", url.c_str(), verdict_name(verdict));
   if (verdict == DownloadVerdict::AskWhereToSave) {

@@ -63,10 +63,13 @@ void carry_out(ICoreWebView2DownloadStartingEventArgs* args, ICoreWebView2Deferr
 
 HRESULT on_download_starting(ICoreWebView2DownloadStartingEventArgs* args, DownloadWindow& window) {
   const std::string url = download_url(args);
+  // WebView2 starts a page's link with `download` (a game's export) as a download alone, with no
+  // NavigationStarting before it to carry the player's gesture; the rule has the save dialog ask.
+  const DownloadTrigger trigger =
+      window.navigations.take(url).value_or(DownloadTrigger::NoNavigation);
   const DownloadVerdict verdict =
-      url.empty()
-          ? DownloadVerdict::Refuse
-          : decide_download({window.kind, window.navigations.take(url), url, *window.asking});
+      url.empty() ? DownloadVerdict::Refuse
+                  : decide_download({window.kind, trigger, url, *window.asking});
   if (verdict == DownloadVerdict::AskWhereToSave) {
     ComPtr<ICoreWebView2Deferral> deferral;
     if (HRESULT deferred = args->GetDeferral(deferral.put()); FAILED(deferred) || !deferral) {

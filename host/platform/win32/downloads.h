@@ -1,7 +1,7 @@
 // Downloads, by the core's rule (policy/download_policy.h): a file the game's page made itself,
-// during the player's click or key, is saved where the player chooses in the save dialog; a
-// followed web link's download goes to the default browser; anything else is cancelled before
-// the engine writes a byte.
+// during the player's click or key or with no navigation before it, is saved only where the player
+// chooses in the save dialog; a followed web link's download goes to the default browser; anything
+// else is cancelled before the engine writes a byte.
 #pragma once
 
 #include <memory>

@@ -186,6 +186,45 @@ TEST(NavigationStarting, CancelsWhatTheRuleRefusesAndHandsThePlayersLinksOn) {
   }
 }
 
+// The engine calls the host's own Navigate user initiated. A load of the host's, and its
+// redirects, are judged as the page's own: a redirect of the game page to an address the engine
+// cannot show is dropped, not handed to the system, and a download that answers the load has no
+// followed link behind it. The player's own click on the same address later is the player's.
+TEST(NavigationStarting, TheHostsOwnLoadsAreNeverThePlayers) {
+  const std::string game = "https://vellmoor.example/play";
+  const struct {
+    const char* name;
+    std::string url;
+    UINT64 id;
+    bool cancelled;
+    bool handed_on;
+    DownloadTrigger remembered;
+  } steps[] = {
+      {"the host's load of the game page", game, 4, false, false, DownloadTrigger::Script},
+      {"its redirect to the website's file", "https://cdn.vellmoor.example/patch.zip", 4, false,
+       false, DownloadTrigger::Script},
+      {"its redirect to the mail program", "mailto:support@vellmoor.example", 4, true, false,
+       DownloadTrigger::Script},
+      {"the player's link to the game page", game, 5, false, false, DownloadTrigger::FollowedLink},
+      {"the player's link to the mail program", "mailto:support@vellmoor.example", 6, true, true,
+       DownloadTrigger::FollowedLink},
+  };
+  HostNavigations own;
+  own.started(game);
+  NavigationTrail navigations;
+  Handed handed;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    FakeNavigationStarting args(step.url, true, step.id);
+    const std::size_t before = handed.urls().size();
+    EXPECT_EQ(on_navigation_starting(WindowKind::Game, &args, navigations, handed.sink(), &own),
+              S_OK);
+    EXPECT_EQ(args.cancel, step.cancelled ? TRUE : FALSE);
+    EXPECT_EQ(handed.urls().size() - before, step.handed_on ? 1u : 0u);
+    EXPECT_EQ(navigations.take(step.url), step.remembered);
+  }
+}
+
 TEST(NewWindowRequested, NeverOpensAWindowAndHandsOnlyThePlayersRequestsOn) {
   struct Case {
     std::string url;

@@ -178,8 +178,11 @@ class FakeResourceRequested final : public Fake<ICoreWebView2WebResourceRequeste
 
 class FakeNavigationStarting final : public Fake<ICoreWebView2NavigationStartingEventArgs> {
  public:
-  FakeNavigationStarting(std::string uri, bool user)
-      : Fake(IID_ICoreWebView2NavigationStartingEventArgs), uri(std::move(uri)), user(user) {}
+  FakeNavigationStarting(std::string uri, bool user, UINT64 id = 1)
+      : Fake(IID_ICoreWebView2NavigationStartingEventArgs),
+        uri(std::move(uri)),
+        user(user),
+        id(id) {}
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* out) override { return give_text(uri, out); }
   HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* out) override {
     *out = user;
@@ -195,9 +198,13 @@ class FakeNavigationStarting final : public Fake<ICoreWebView2NavigationStarting
   }
   VELLMOOR_UNUSED_METHOD(get_IsRedirected, BOOL*)
   VELLMOOR_UNUSED_METHOD(get_RequestHeaders, ICoreWebView2HttpRequestHeaders**)
-  VELLMOOR_UNUSED_METHOD(get_NavigationId, UINT64*)
+  HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* out) override {
+    *out = id;
+    return S_OK;
+  }
   std::string uri;
   bool user;
+  UINT64 id;
   BOOL cancel = FALSE;
 };
 

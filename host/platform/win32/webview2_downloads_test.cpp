@@ -34,10 +34,13 @@ class Window {
                   [this](SaveQuestion question) { questions.push_back(std::move(question)); },
                   [this](std::string url) { handed.push_back(std::move(url)); }} {}
 
-  // A navigation of the view, through the real navigation guard.
-  void navigate(const std::string& url, bool user) {
+  // A navigation of the view, through the real navigation guard; the engine calls the host's
+  // own loads user initiated.
+  void navigate(const std::string& url, bool user, HostNavigations* own = nullptr) {
     FakeNavigationStarting args(url, user);
-    EXPECT_EQ(on_navigation_starting(downloads.kind, &args, navigations, [](std::string) {}), S_OK);
+    EXPECT_EQ(on_navigation_starting(
+                  downloads.kind, &args, navigations, [](std::string) {}, own),
+              S_OK);
   }
 
   // The engine's DownloadStarting; what the adapter wrote to stderr is given back.
@@ -72,7 +75,15 @@ TEST(DownloadStarting, CarriesOutTheRulesVerdictForWhatSetTheDownloadOff) {
        kData, Outcome::Asked},
       {"an export a script set off", WindowKind::Game, Before::PagesNavigation, kBlob,
        Outcome::Refused},
-      {"an export with no navigation at all", WindowKind::Game, Before::Nothing, kData,
+      // WebView2's way with a link that has `download`: nothing says who clicked, so the save
+      // dialog asks the player.
+      {"an export with no navigation before it", WindowKind::Game, Before::Nothing, kData,
+       Outcome::Asked},
+      {"a blob export with no navigation before it", WindowKind::Game, Before::Nothing, kBlob,
+       Outcome::Asked},
+      {"an export with no navigation in the launcher", WindowKind::Main, Before::Nothing, kBlob,
+       Outcome::Refused},
+      {"a web address with no navigation before it", WindowKind::Game, Before::Nothing, kWeb,
        Outcome::Refused},
       {"an export in the launcher window", WindowKind::Main, Before::PlayersNavigation, kBlob,
        Outcome::Refused},
@@ -179,17 +190,42 @@ TEST(DownloadStarting, OneQuestionAtATimeAndOneDownloadForEachClick) {
   EXPECT_EQ(window.download(second), kRefusedLine);
   EXPECT_EQ(second.cancel, TRUE);
 
+  // Nor does one with no navigation before it, which would otherwise be asked.
+  FakeDownloadStarting unsaid(kBlob, kSuggested);
+  EXPECT_EQ(window.download(unsaid), kRefusedLine);
+  EXPECT_EQ(unsaid.cancel, TRUE);
+  EXPECT_EQ(window.questions.size(), 1u);
+
   window.questions[0].answer(std::nullopt);
   EXPECT_FALSE(window.asking());
-  // The click was used: the same address again, with no navigation of the player's, is refused.
+  // The click was used: after the page's own navigation of the address, the download is refused.
+  window.navigate(kBlob, false);
   FakeDownloadStarting again(kBlob, kSuggested);
   EXPECT_EQ(window.download(again), kRefusedLine);
-  // A new click asks again.
+  // A new click asks again, and so does a download with no navigation at all.
   window.navigate(kBlob, true);
   FakeDownloadStarting clicked(kBlob, kSuggested);
   EXPECT_EQ(window.download(clicked), "");
   EXPECT_EQ(window.questions.size(), 2u);
+  window.questions[1].answer(std::nullopt);
+  FakeDownloadStarting bare(kBlob, kSuggested);
+  EXPECT_EQ(window.download(bare), "");
+  EXPECT_EQ(window.questions.size(), 3u);
   window.questions.clear();
+}
+
+// The website answers the host's own load of the game page with a file: no link of the player's
+// was followed, so it is neither handed to the browser nor saved.
+TEST(DownloadStarting, AFileThatAnswersTheHostsOwnLoadIsRefused) {
+  Window window(WindowKind::Game);
+  HostNavigations own;
+  own.started(kWeb);
+  window.navigate(kWeb, true, &own);
+  FakeDownloadStarting args(kWeb, kSuggested);
+  EXPECT_EQ(window.download(args), kRefusedLine);
+  EXPECT_EQ(args.cancel, TRUE);
+  EXPECT_EQ(window.handed, std::vector<std::string>{});
+  EXPECT_EQ(window.questions.size(), 0u);
 }
 
 TEST(DownloadStarting, ProposesOnlyTheFileNameOfTheEnginesSuggestionMadeSafe) {

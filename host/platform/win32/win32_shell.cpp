@@ -102,6 +102,8 @@ struct NativeWindow {
   bool not_made = false;    // destroyed because its web view could not be made
   // What set off the view's last navigations, for the downloads that answer them.
   NavigationTrail navigations;
+  // The loads the host started in the view: the engine calls them the player's.
+  HostNavigations own_navigations;
   // A save dialog of this window waits for the player, or is about to be shown.
   std::shared_ptr<bool> asking = std::make_shared<bool>(false);
   // The question the dialog is about to ask; dropped with the window, it cancels its download.
@@ -383,8 +385,10 @@ class Win32Shell final : public Shell, public HostActions {
   // Loads `address` in the window's view; a load the engine refuses is said, and the window's
   // watch shows its message in place of a blank page.
   void navigate(NativeWindow& native, const std::string& address) {
+    native.own_navigations.started(address);
     const HRESULT started = native.view->Navigate(to_wide(address).c_str());
     if (SUCCEEDED(started)) return;
+    native.own_navigations.refused(address);
     std::fprintf(stderr, "window `%s`: the engine refused to load %s (0x%08lX)\n",
                  native.config.label.c_str(), address.substr(0, 200).c_str(),
                  static_cast<unsigned long>(started));
@@ -477,7 +481,8 @@ class Win32Shell final : public Shell, public HostActions {
         NativeWindow* native = find(label);
         if (!native) return args->put_Cancel(TRUE);
         const HRESULT handled =
-            on_navigation_starting(kind, args, native->navigations, open_outside);
+            on_navigation_starting(kind, args, native->navigations, open_outside,
+                                   top_level ? &native->own_navigations : nullptr);
         BOOL cancelled = TRUE;
         LPWSTR uri = nullptr;
         UINT64 id = 0;

@@ -24,7 +24,8 @@ struct PageDownload {
   std::string suggested_path;
   std::string name;
   // Whether a navigation to the file comes first, and whether the player started it; none when
-  // the page starts the download without one.
+  // the page starts the download without one, as Chromium starts a link with `download` (a
+  // game's export of a Blob or a data: address): DownloadStarting alone.
   std::optional<bool> user;
 };
 

@@ -66,7 +66,8 @@ HRESULT WebView::Navigate(LPCWSTR uri) {
   if (!uri || !*uri) return E_INVALIDARG;
   report("navigate", {{"view", m_number}, {"uri", utf8(uri)}});
   m_navigated = true;
-  start_navigation(m_number, utf8(uri), false, false);
+  // "Navigations initiated via WebView2 APIs are considered as user initiated."
+  start_navigation(m_number, utf8(uri), true, false);
   return S_OK;
 }
 
