@@ -13,7 +13,7 @@ std::string hresult_text(std::string_view what, HRESULT result) {
 
 std::optional<HRESULT> hresult_in(std::string_view text) {
   // " (0x" and eight hexadecimal digits, then ")".
-  constexpr std::size_t kLength = 14;
+  constexpr std::size_t kLength = 13;
   if (text.size() < kLength || !text.ends_with(")")) return std::nullopt;
   const std::string_view code = text.substr(text.size() - kLength);
   if (!code.starts_with(" (0x")) return std::nullopt;

@@ -389,7 +389,10 @@ class Win32Shell final : public Shell, public HostActions {
                                     : ViewFailure::Other;
     const auto wait = view_retry_wait(++native.view_failures, failure);
     if (!wait) {
+      // The window is left without a view: it needs no environment, and the run's end lets go
+      // of the ones it keeps before its loop ends.
       native.view_failures = 0;
+      native.environment.reset();
       return false;
     }
     std::fprintf(stderr, "window `%s`: %s; trying again in %lld ms from a new environment\n",
