@@ -75,7 +75,8 @@ class WebViewStart(StandInTestCase):
         self.addCleanup(self.wine_reg, "delete", "/v", "RelayInclude", "/f")
         run = self.launch(WINEDEBUG="-all,+pid,+relay")
         pid = run.runtime.events("hello")[0]["pid"]
-        run.page("main")
+        # The launcher's window exists once its view is made in it.
+        run.runtime.wait_for("controller")
         run.stop()
         _, err = run.end()
         calls = [line.split(":Call ", 1)[1] for line in err.splitlines()
