@@ -1,5 +1,4 @@
 // The launcher's process: the start sequence, then the event loop until the last window closes.
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -9,6 +8,7 @@
 #include "base/worker_pool.h"
 #include "config/app_context.h"
 #include "config/package_info.h"
+#include "platform/failure_report.h"
 #include "platform/shell.h"
 
 namespace vellmoor {
@@ -18,7 +18,7 @@ constexpr int kStartFailed = 101;
 constexpr std::size_t kContextStack = 8 * 1024 * 1024;
 
 [[noreturn]] void fail(const std::string& text) {
-  std::fprintf(stderr, "%s\n", text.c_str());
+  report_failure(text);
   std::exit(kStartFailed);
 }
 

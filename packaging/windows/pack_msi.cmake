@@ -22,6 +22,9 @@ endif()
 if(NOT WIXL)
   message(FATAL_ERROR "pack_msi: wixl is needed to make the installer (Debian's wixl package)")
 endif()
+if(NOT MSIBUILD)
+  message(FATAL_ERROR "pack_msi: msibuild is needed to make the installer (Debian's msitools)")
+endif()
 set(signing FALSE)
 if(SIGN_CERT OR SIGN_KEY)
   if(NOT SIGN_CERT OR NOT SIGN_KEY)
@@ -80,6 +83,15 @@ execute_process(
   RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE said)
 if(failed OR NOT said STREQUAL "")
   message(FATAL_ERROR "pack_msi: wixl did not pack the installer cleanly:\n${said}")
+endif()
+
+# The Start menu shortcut's properties (its Application User Model ID, the same as the running
+# launcher's, so that a pinned shortcut and the launcher's windows are one taskbar button): wixl
+# writes no MsiShortcutProperty table, so it is added to what wixl packed, before the signature.
+execute_process(COMMAND ${MSIBUILD} ${unsigned} -i ${SHORTCUT_PROPERTIES}
+  RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE said)
+if(failed OR NOT said STREQUAL "")
+  message(FATAL_ERROR "pack_msi: msibuild did not add the shortcut's properties:\n${said}")
 endif()
 
 if(signing)

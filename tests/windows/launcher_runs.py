@@ -43,6 +43,14 @@ def read_answer(script):
     return int(found.group(1)), json.loads(json.loads(found.group(2)))
 
 
+def at_start(*commands):
+    """The variable that has the launcher's stand-in carry out `commands` (each a dict with
+    "command" and its fields) before the host's first call returns, ahead of anything the host
+    does with the runtime: a command sent over the line could come too late for the first
+    view."""
+    return {"VELLMOOR_STAND_IN_AT_START": json.dumps(list(commands))}
+
+
 class LauncherRun:
     """One start of the launcher with the stand-in runtime reporting to this test."""
 

@@ -35,6 +35,8 @@ NAME = "Vellmoor Launcher"
 PUBLISHER = "Vellmoor"
 WEBSITE = "https://vellmoor.example/"
 DATA_FOLDER = "example.vellmoor.launcher"
+# The running launcher sets the same one for its process.
+APP_USER_MODEL_ID = "Vellmoor.Launcher"
 START_FAILED = 101
 # msiexec's 1603 (a fatal error during installation), as Linux gets the exit status: 8 bits.
 INSTALL_FAILED = 1603 & 0xFF
@@ -196,6 +198,11 @@ class Packages(unittest.TestCase):
         self.assertEqual((directory, name), ("ProgramMenuFolder", NAME))
         self.assertEqual(target, "[INSTALLDIR]vellmoor-launcher.exe")
         self.assertEqual((icon_name, working), (icon[0], "INSTALLDIR"))
+        # The running launcher's taskbar identity, so that the shortcut pinned and the launcher
+        # running are one taskbar button.
+        self.assertEqual(msi_table(BUILD_MSI, "MsiShortcutProperty"),
+                         [["LauncherAppUserModelId", shortcut[0], "System.AppUserModel.ID",
+                           APP_USER_MODEL_ID]])
         with tempfile.TemporaryDirectory() as folder:
             # msiextract writes the icon stream into the folder it runs in, whatever -C says.
             done = run("msiextract", "-C", folder, BUILD_MSI, cwd=folder)

@@ -132,7 +132,7 @@ class PageFaults(StandInTestCase):
         self.assert_clean_exit(run, 0)
 
     def test_a_window_that_cannot_be_made_ends_a_run_left_without_one(self):
-        run = self.launch()
+        run = self.launch(**FAST_RETRIES)
         main = run.page("main")["view"]
         # The game window's web view is still being made when the launcher closes on Play.
         run.runtime.command("hold", method="CreateCoreWebView2Controller")
@@ -141,7 +141,10 @@ class PageFaults(StandInTestCase):
         run.post_call(main, "window_close", {"label": "main"})
         run.runtime.wait_for("closed", view=main)
         self.assertIsNone(run.process.poll())
-        run.runtime.command("release", method="CreateCoreWebView2Controller", hr=E_FAIL)
+        # It fails, and so does each try again.
+        run.runtime.command("fail", method="CreateCoreWebView2Controller", hr=E_FAIL, count=4,
+                            where="completion")
+        run.runtime.command("release", method="CreateCoreWebView2Controller")
         code, err = run.end()
         self.assertEqual(code, START_FAILED, err)
         self.assertRegex(err, re.compile(r"^window `game` could not be made: the web view could "

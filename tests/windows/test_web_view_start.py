@@ -3,9 +3,12 @@ its first page, and the launcher page served from the asset origin, on the first
 again in a view made after the browser process ended."""
 import hashlib
 import os
+import re
+import subprocess
 import unittest
 
-from launcher_runs import LAUNCHER_PAGE, ORIGIN, UI_DIR, StandInTestCase
+from launcher_runs import LAUNCHER_PAGE, ORIGIN, UI_DIR, WINDOW_CLASS, StandInTestCase
+from wine_session import DEADLINE
 
 DEFAULT_ARGUMENTS = ("--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection"
                      " --autoplay-policy=no-user-gesture-required")
@@ -14,6 +17,12 @@ EVENTS = {"WebResourceRequested", "WebMessageReceived", "NavigationStarting",
           "FrameNavigationStarting", "NewWindowRequested", "PermissionRequested",
           "DownloadStarting", "ContextMenuRequested", "ProcessFailed", "NavigationCompleted",
           "SourceChanged"}
+# The launcher's taskbar identity, the same as its Start menu shortcut's.
+APP_USER_MODEL_ID = "Vellmoor.Launcher"
+# Wine's relay trace, limited to the calls that show when the process took its identity.
+RELAY_KEY = "HKCU\\Software\\Wine\\Debug"
+RELAY_CALLS = "shcore.SetCurrentProcessExplicitAppUserModelID;user32.CreateWindowExW"
+SET_IDENTITY = re.compile(r'shcore\.SetCurrentProcessExplicitAppUserModelID\([0-9a-f]+ L"(.*)"\)')
 TYPES = {".html": "text/html", ".css": "text/css", ".js": "text/javascript",
          ".png": "image/png", ".webp": "image/webp", ".json": "application/json"}
 
@@ -57,6 +66,32 @@ class WebViewStart(StandInTestCase):
                             ("AreDevToolsEnabled", False), ("IsWebMessageEnabled", True),
                             ("AllowExternalDrop", False)):
             self.assertEqual(settings.get(name), value, name)
+
+    def test_the_process_takes_its_taskbar_identity_before_its_first_window(self):
+        # Wine's shell keeps no such ID (its GetCurrentProcessExplicitAppUserModelID is a stub
+        # that answers E_NOTIMPL): the launcher's own calls are read from Wine's relay trace
+        # instead, each line named by the process, in the order the process made them.
+        self.wine_reg("add", "/v", "RelayInclude", "/t", "REG_SZ", "/d", RELAY_CALLS, "/f")
+        self.addCleanup(self.wine_reg, "delete", "/v", "RelayInclude", "/f")
+        run = self.launch(WINEDEBUG="-all,+pid,+relay")
+        pid = run.runtime.events("hello")[0]["pid"]
+        # The launcher's window exists once its view is made in it.
+        run.runtime.wait_for("controller")
+        run.stop()
+        _, err = run.end()
+        calls = [line.split(":Call ", 1)[1] for line in err.splitlines()
+                 if line.startswith(f"{pid:04x}:") and ":Call " in line]
+        identities = [(i, found.group(1)) for i, call in enumerate(calls)
+                      if (found := SET_IDENTITY.match(call))]
+        windows = [i for i, call in enumerate(calls) if f'L"{WINDOW_CLASS}"' in call]
+        self.assertEqual([identity for _, identity in identities], [APP_USER_MODEL_ID], calls)
+        self.assertTrue(windows, calls)
+        self.assertLess(identities[0][0], windows[0], "set before the first window")
+
+    def wine_reg(self, *args):
+        subprocess.run(["wine", "reg", args[0], RELAY_KEY, *args[1:]], env=self.session.env,
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=DEADLINE)
 
     def test_page_and_each_kind_of_file_come_from_the_packed_page(self):
         run = self.launch()

@@ -10,8 +10,10 @@
 #include <utility>
 
 #include "platform/win32/com_ptr.h"
+#include "platform/win32/event_log.h"
 #include "platform/win32/load_error.h"
 #include "platform/win32/message_look.h"
+#include "platform/win32/retry_clock.h"
 #include "platform/win32/wide_text.h"
 
 namespace vellmoor::win32 {
@@ -47,21 +49,6 @@ PageEndCause cause_of(ICoreWebView2ProcessFailedEventArgs* args) {
       reason == COREWEBVIEW2_PROCESS_FAILED_REASON_OUT_OF_MEMORY)
     return PageEndCause::OutOfMemory;
   return PageEndCause::Crashed;
-}
-
-// The window's own tries keep the rule's schedule. Tests that must see several tries may shorten
-// its clock by a whole factor (VELLMOOR_TEST_RETRY_DIVISOR, 1 to 1000); the log still names the
-// rule's seconds.
-UINT retry_milliseconds(int seconds) {
-  static const unsigned divisor = [] {
-    wchar_t text[8] = {};
-    const DWORD length =
-        GetEnvironmentVariableW(L"VELLMOOR_TEST_RETRY_DIVISOR", text, std::size(text));
-    const unsigned value =
-        length > 0 && length < std::size(text) ? std::wcstoul(text, nullptr, 10) : 1;
-    return value >= 1 && value <= 1000 ? value : 1u;
-  }();
-  return static_cast<UINT>(seconds) * 1000 / divisor;
 }
 
 }  // namespace
@@ -213,10 +200,14 @@ void NativePageWatch::feed(const WatchEvent& event) {
   const WatchActions out = m_watch.on(event, m_clock());
   if (out.display) show(before, *out.display);
   if (out.timer == TimerCommand::Arm)
-    SetTimer(m_window, kLoadRetry, retry_milliseconds(static_cast<int>(out.timer_seconds)),
+    SetTimer(m_window, kLoadRetry,
+             retry_timer_milliseconds(std::chrono::seconds(static_cast<int>(out.timer_seconds))),
              nullptr);
   if (out.timer == TimerCommand::Disarm) KillTimer(m_window, kLoadRetry);
-  if (!out.log.empty()) std::fprintf(stderr, "%s\n", out.log.c_str());
+  if (!out.log.empty()) {
+    std::fprintf(stderr, "%s\n", out.log.c_str());
+    log_event(out.log, EventKind::Warning);
+  }
   switch (out.command) {
     case PageCommand::Load:
     case PageCommand::Reload:  // a navigation takes the view from a hung page

@@ -42,8 +42,9 @@ class EnvironmentSlots {
 // first use. Loop thread only.
 void environment_for(const WindowConfig& config, EnvironmentReady ready);
 
-// The browser process behind `dead` is gone: the record's data folder gets a new environment on
-// the next `environment_for`, unless one was already made in its place. Loop thread only.
+// The browser process behind `dead` is gone, or `dead` could not make a window's view: the
+// record's data folder gets a new environment on the next `environment_for`, unless one was
+// already made in its place. Windows whose views it made keep it. Loop thread only.
 void forget_environment(const WindowConfig& config, ICoreWebView2Environment* dead);
 
 // The run is ending: the environments are let go of now, before the loop ends, rather than when

@@ -20,8 +20,10 @@
 #include "bridge/page_scripts.h"
 #include "config/asset_origin.h"
 #include "config/package_info.h"
+#include "platform/failure_report.h"
 #include "platform/main_thread.h"
 #include "platform/shell.h"
+#include "platform/win32/app_user_model_id.h"
 #include "platform/win32/asset_requests.h"
 #include "platform/win32/com_callback.h"
 #include "platform/win32/context_menu.h"
@@ -31,12 +33,14 @@
 #include "platform/win32/fullscreen.h"
 #include "platform/win32/held_failure.h"
 #include "platform/win32/hresult_text.h"
+#include "platform/win32/loop_timer.h"
 #include "platform/win32/native_window.h"
 #include "platform/win32/navigation_guard.h"
 #include "platform/win32/new_windows.h"
 #include "platform/win32/ole_init.h"
 #include "platform/win32/page_watch.h"
 #include "platform/win32/permissions.h"
+#include "platform/win32/retry_clock.h"
 #include "platform/win32/runtime_check.h"
 #include "platform/win32/save_dialog.h"
 #include "platform/win32/single_instance.h"
@@ -48,6 +52,7 @@
 #include "platform/win32/wide_text.h"
 #include "windows/run_exit.h"
 #include "windows/view_visibility.h"
+#include "windows/view_retry.h"
 #include "windows/window_activation.h"
 #include "windows/window_claim.h"
 #include "windows/window_registry.h"
@@ -100,6 +105,7 @@ struct NativeWindow {
   std::string source;       // the address of the page last shown, kept past the view's end
   std::string navigating;   // the top-level navigation the host last let through in the view
   bool not_made = false;    // destroyed because its web view could not be made
+  int view_failures = 0;    // tries in a row to make its web view that failed
   // What set off the view's last navigations, for the downloads that answer them.
   NavigationTrail navigations;
   // The loads the host started in the view: the engine calls them the player's.
@@ -143,7 +149,7 @@ class Win32Shell final : public Shell, public HostActions {
       DispatchMessageW(&message);
       // A failure that escaped a handler ends the run once the message is dispatched.
       if (auto failure = take_held_failure()) {
-        std::fprintf(stderr, "%s\n", failure->c_str());
+        report_failure(*failure);
         m_run.fail();
         break;
       }
@@ -184,8 +190,7 @@ class Win32Shell final : public Shell, public HostActions {
   void create_window(const WindowConfig& config, std::string url) override {
     run_on_main([this, config, url = std::move(url)] {
       if (Status made = open_window(config, url, false); !made)
-        std::fprintf(stderr, "window `%s` could not be made: %s\n", config.label.c_str(),
-                     made.error().c_str());
+        report_failure("window `" + config.label + "` could not be made: " + made.error());
     });
   }
 
@@ -220,7 +225,7 @@ class Win32Shell final : public Shell, public HostActions {
   }
 
   void fail_setup(const std::string& error) {
-    std::fprintf(stderr, "Failed to setup app: %s\n", error.c_str());
+    report_failure("Failed to setup app: " + error);
     m_run.fail();
     end_run();
   }
@@ -354,9 +359,11 @@ class Win32Shell final : public Shell, public HostActions {
                         return;
                       }
                       if (!controller) {
-                        web_view_failed(*native, controller.error());
+                        if (!try_web_view_again(*native, address, controller.error()))
+                          web_view_failed(*native, controller.error());
                         return;
                       }
+                      native->view_failures = 0;
                       native->controller = *controller;
                       native->controller->get_CoreWebView2(native->view.put());
                       native->slot->view = native->view.get();
@@ -379,6 +386,36 @@ class Win32Shell final : public Shell, public HostActions {
                       if (GetForegroundWindow() == native->window) give_keys(*native);
                       navigate(*native, address);
                     });
+    });
+  }
+
+  // The engine advises trying again from a new environment, unless the folder's running views
+  // were made with other options. The window lets go of its environment (other windows keep
+  // theirs) and, if still there after the wait, starts again. False when the failure is the
+  // window's now.
+  bool try_web_view_again(NativeWindow& native, const std::string& address,
+                          const std::string& error) {
+    const ViewFailure failure = hresult_in(error) == HRESULT_FROM_WIN32(ERROR_INVALID_STATE)
+                                    ? ViewFailure::InvalidState
+                                    : ViewFailure::Other;
+    const auto wait = view_retry_wait(++native.view_failures, failure);
+    if (!wait) {
+      // The window is left without a view: it needs no environment, and the run's end lets go
+      // of the ones it keeps before its loop ends.
+      native.view_failures = 0;
+      native.environment.reset();
+      return false;
+    }
+    std::fprintf(stderr, "window `%s`: %s; trying again in %lld ms from a new environment\n",
+                 native.config.label.c_str(), error.c_str(), static_cast<long long>(wait->count()));
+    forget_environment(native.config, native.environment.get());
+    native.environment.reset();
+    const std::string label = native.config.label;
+    const HWND window = native.window;
+    const unsigned generation = native.generation;
+    return run_after(retry_timer_milliseconds(*wait), [this, label, window, generation, address] {
+      NativeWindow* again = find(label, generation);
+      if (again && again->window == window) start_web_view(*again, address);
     });
   }
 
@@ -407,8 +444,7 @@ class Win32Shell final : public Shell, public HostActions {
       fail_setup(error);
       return;
     }
-    std::fprintf(stderr, "window `%s` could not be made: %s\n", native.config.label.c_str(),
-                 error.c_str());
+    report_failure("window `" + native.config.label + "` could not be made: " + error);
     native.not_made = true;
     DestroyWindow(native.window);
   }
@@ -913,6 +949,7 @@ namespace vellmoor {
 
 Result<std::unique_ptr<Shell>> build_shell(const AppContext& context, WorkerPool& pool) {
   win32::set_dpi_awareness();
+  win32::set_app_user_model_id();
   return std::unique_ptr<Shell>(std::make_unique<win32::Win32Shell>(context, pool));
 }
 

@@ -62,6 +62,22 @@ DWORD WINAPI read_commands(void* raw) {
   }
 }
 
+// The commands the test gave in VELLMOOR_STAND_IN_AT_START (a JSON array), carried out on the
+// host's UI thread before its first call returns, so that they hold from the very first view:
+// a command sent over the line could come after what it was meant for.
+void run_commands_at_start() {
+  const DWORD length = GetEnvironmentVariableA("VELLMOOR_STAND_IN_AT_START", nullptr, 0);
+  if (length == 0) return;
+  std::string text(length, '\0');
+  text.resize(GetEnvironmentVariableA("VELLMOOR_STAND_IN_AT_START", text.data(), length));
+  nlohmann::json commands = nlohmann::json::parse(text, nullptr, false);
+  if (!commands.is_array()) {
+    report("error", {{"id", nullptr}, {"text", "VELLMOOR_STAND_IN_AT_START is not a JSON array"}});
+    return;
+  }
+  for (const nlohmann::json& command : commands) run_command(command);
+}
+
 }  // namespace
 
 void connect_to_test() {
@@ -91,6 +107,7 @@ void connect_to_test() {
     line().socket = socket;
   }
   report("hello", {{"pid", GetCurrentProcessId()}});
+  run_commands_at_start();
   HANDLE reader =
       CreateThread(nullptr, 0, read_commands, reinterpret_cast<void*>(socket), 0, nullptr);
   if (reader) CloseHandle(reader);

@@ -7,8 +7,10 @@
 
 namespace stand_in {
 
-// Connects, says hello and starts the thread that reads the test's commands, each of which it
-// hands to the loop thread. Once per process; call after start_loop().
+// Connects, says hello, carries out the commands the test gave for the start (in the
+// environment's VELLMOOR_STAND_IN_AT_START) and starts the thread that reads the test's
+// commands, each of which it hands to the loop thread. Once per process, on the loop thread;
+// call after start_loop().
 void connect_to_test();
 bool connected();
 

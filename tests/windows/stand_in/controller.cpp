@@ -111,6 +111,7 @@ Controller::Controller(vellmoor::win32::ComPtr<Environment> environment, HWND pa
   m_window = CreateWindowExW(0, kWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0,
                              0, parent, nullptr, this_module(), this);
   report("controller", {{"view", number},
+                        {"environment", m_view->environment()->number()},
                         {"parent", reinterpret_cast<std::uintptr_t>(parent)},
                         {"background", color_json(background)}});
 }

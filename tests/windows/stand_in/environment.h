@@ -1,17 +1,30 @@
 // The environment: made by CreateCoreWebView2EnvironmentWithOptions for a data folder, it makes
-// the views' controllers and the responses the host gives to requests. It dies with its browser
-// process, after which a new one may be made for the same folder.
+// the views' controllers and the responses the host gives to requests. Every environment of one
+// data folder shares that folder's browser process: they die with it, after which a new one may
+// be made for the same folder. A new one may also be made while the old ones live; a view made
+// from it while views of the folder made with other options run is refused.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "com_object.h"
 
 namespace stand_in {
 
+// The options an environment was made with that must agree among the views of a data folder.
+struct EnvironmentOptions {
+  std::string arguments;
+  std::string language;
+  std::string target_version;
+  bool operator==(const EnvironmentOptions&) const = default;
+};
+
 class Environment final : public Object<ICoreWebView2Environment10> {
  public:
-  explicit Environment(std::string data_folder);
+  // `number`: 1, 2, ... in the order the process asked for environments.
+  Environment(int number, std::string data_folder, EnvironmentOptions options);
+  ~Environment() override;
 
   HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
       HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override;
@@ -53,18 +66,27 @@ class Environment final : public Object<ICoreWebView2Environment10> {
 
   HRESULT usable() const { return m_dead ? kInvalidState : S_OK; }
   void die() { m_dead = true; }
+  int number() const { return m_number; }
+  const std::string& data_folder() const { return m_data_folder; }
 
  private:
   // Both ways of making a controller, later: `background` is the colour its view starts with.
   HRESULT make_controller(HWND parent, COREWEBVIEW2_COLOR background,
                           ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler);
-  // Gives the host its controller, or the failure a test asked for.
+  // Gives the host its controller, or the failure a test asked for or the runtime's rules give.
   void complete_controller(HWND parent, COREWEBVIEW2_COLOR background,
                            ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler);
+  // Whether views of the same data folder, made with other options, are running.
+  bool options_conflict() const;
 
+  const int m_number;
   std::string m_data_folder;
+  EnvironmentOptions m_options;
   bool m_dead = false;
 };
+
+// The live environments of a data folder's browser process, not yet dead. Loop thread only.
+std::vector<Environment*> environments_sharing(const std::string& data_folder);
 
 // The version this runtime says it is.
 inline constexpr wchar_t kBrowserVersion[] = L"0.0.0.0 stand-in";

@@ -30,12 +30,15 @@ void command_process_failed(const nlohmann::json& command, Reply reply) {
   if (!reason) return reply.error("no such failure reason: " + command.at("reason").dump());
   switch (*kind) {
     case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED: {
-      // Every view of the browser process hears of it; then they and their environment are dead.
-      Environment* environment = view->environment();
+      // Every view of the browser process, in every environment of its data folder, hears of
+      // it; then they and those environments are dead.
+      std::vector<ComPtr<Environment>> held;
       std::vector<int> numbers;
-      for (WebView* each : views_of(environment))
-        if (each->alive()) numbers.push_back(each->number());
-      ComPtr<Environment> held(environment);
+      for (Environment* environment : environments_sharing(view->environment()->data_folder())) {
+        held.emplace_back(environment);
+        for (WebView* each : views_of(environment))
+          if (each->alive()) numbers.push_back(each->number());
+      }
       for (int each : numbers) {
         WebView* sharing = find_view(each);
         if (sharing && sharing->alive()) raise_process_failed(*sharing, *kind, *reason);
@@ -47,7 +50,7 @@ void command_process_failed(const nlohmann::json& command, Reply reply) {
           orphan->die();
         }
       }
-      held->die();
+      for (auto& environment : held) environment->die();
       return reply.done({{"views", numbers}});
     }
     case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED:
