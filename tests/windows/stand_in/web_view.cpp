@@ -170,6 +170,11 @@ HRESULT WebView::get_Environment(ICoreWebView2Environment** out) {
 void WebView::commit_source(const std::string& uri) {
   m_source = uri;
   m_page_gone = false;
+  m_keep_player.reset();  // a new page asks nothing until it says so
+}
+
+bool WebView::has_page() const {
+  return !m_page_gone && m_source != "about:blank";
 }
 
 bool WebView::filtered(const std::string& uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) const {
@@ -193,6 +198,7 @@ void WebView::answer() {
       if (done && view && view->alive()) done->Invoke(S_OK, L"null");
     });
   }
+  for (auto& step : std::exchange(m_waiting, {})) post(std::move(step));
 }
 
 void WebView::lose_page() {
@@ -205,6 +211,8 @@ void WebView::lose_page() {
       if (done && view && view->alive()) done->Invoke(E_FAIL, nullptr);
     });
   }
+  // The page is gone: nothing waits for it to answer any more.
+  for (auto& step : std::exchange(m_waiting, {})) post(std::move(step));
 }
 
 void WebView::close() {
@@ -221,6 +229,7 @@ void WebView::die() {
 void WebView::release_everything() {
   m_fullscreen_element = false;
   m_held.clear();
+  m_waiting.clear();
   m_navigation.reset();
   m_NavigationStarting.clear();
   m_ContentLoading.clear();
