@@ -45,9 +45,11 @@
 #include "platform/win32/web_messages.h"
 #include "platform/win32/web_view.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/window_closing.h"
 #include "windows/run_exit.h"
 #include "windows/window_activation.h"
 #include "windows/window_claim.h"
+#include "windows/window_close.h"
 #include "windows/window_registry.h"
 
 namespace vellmoor::win32 {
@@ -104,6 +106,7 @@ struct NativeWindow {
   std::optional<SaveQuestion> save_question;
   std::unique_ptr<NativePageWatch> watch;
   std::shared_ptr<WindowFullscreen> fullscreen;  // held weakly by the view's handlers
+  WindowClose closing;                           // the player's close lets the page end first
 
   ~NativeWindow() {
     if (background) DeleteObject(background);
@@ -467,6 +470,7 @@ class Win32Shell final : public Shell, public HostActions {
                  ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
         NativeWindow* native = find(label);
         if (!native) return args->put_Cancel(TRUE);
+        if (top_level && is_close_navigation(native->closing, args)) return S_OK;
         const HRESULT handled =
             on_navigation_starting(kind, args, native->navigations, open_outside);
         BOOL cancelled = TRUE;
@@ -554,6 +558,15 @@ class Win32Shell final : public Shell, public HostActions {
             IID_ICoreWebView2ProcessFailedEventHandler,
             [this, label, generation](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
               NativeWindow* native = find(label, generation);
+              if (native && native->closing.closing()) {
+                // A page whose process went while it was ending leaves nothing to wait for.
+                COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
+                if (SUCCEEDED(args->get_ProcessFailedKind(&kind)) &&
+                    kind != COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE) {
+                  close_step(*native, native->closing.page_gone());
+                  return S_OK;
+                }
+              }
               if (native && native->watch) native->watch->on_process_failed(args);
               return S_OK;
             })
@@ -566,6 +579,14 @@ class Win32Shell final : public Shell, public HostActions {
             [this, label, generation](ICoreWebView2*,
                                       ICoreWebView2NavigationCompletedEventArgs* args) {
               NativeWindow* native = find(label, generation);
+              if (native) {
+                // The close's own navigation away is no page of the window's to watch.
+                const CloseStep step = close_navigation_ended(native->closing, args);
+                if (step != CloseStep::Nothing) {
+                  close_step(*native, step);
+                  return S_OK;
+                }
+              }
               if (native && native->watch)
                 native->watch->on_navigation_completed(args, native->navigating,
                                                        source_of(*native));
@@ -693,6 +714,10 @@ class Win32Shell final : public Shell, public HostActions {
     }
   }
 
+  void close_step(NativeWindow& native, CloseStep step) {
+    carry_out_close_step(step, native.window, native.view.get());
+  }
+
   // The exit decision: the process goes on while any window is left.
   void on_destroyed(const std::string& label) {
     WindowGone how = WindowGone::Closed;
@@ -759,7 +784,18 @@ class Win32Shell final : public Shell, public HostActions {
       case WM_COMMAND:
         if (native.watch && native.watch->on_command(LOWORD(wparam))) return 0;
         break;
+      case WM_CLOSE:
+        // The title bar, Alt+F4 and window_close: the page ends first, as a browser tab's does.
+        close_step(native, native.closing.requested(native.view.get() != nullptr));
+        return 0;
+      case kDestroyClosedWindow:
+        DestroyWindow(native.window);  // ends `native`
+        return 0;
       case WM_TIMER:
+        if (wparam == kPageEndWaitTimer) {
+          close_step(native, native.closing.wait_over());
+          return 0;
+        }
         if (native.watch && native.watch->on_timer(wparam)) return 0;
         break;
       case kAskWhereToSave:
