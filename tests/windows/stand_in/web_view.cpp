@@ -198,7 +198,7 @@ void WebView::answer() {
       if (done && view && view->alive()) done->Invoke(S_OK, L"null");
     });
   }
-  for (auto& step : std::exchange(m_waiting, {})) post(std::move(step));
+  for (auto& step : std::exchange(m_waiting_for_answer, {})) post(std::move(step));
 }
 
 void WebView::lose_page() {
@@ -212,7 +212,7 @@ void WebView::lose_page() {
     });
   }
   // The page is gone: nothing waits for it to answer any more.
-  for (auto& step : std::exchange(m_waiting, {})) post(std::move(step));
+  for (auto& step : std::exchange(m_waiting_for_answer, {})) post(std::move(step));
 }
 
 void WebView::close() {
@@ -229,7 +229,7 @@ void WebView::die() {
 void WebView::release_everything() {
   m_fullscreen_element = false;
   m_held.clear();
-  m_waiting.clear();
+  m_waiting_for_answer.clear();
   m_navigation.reset();
   m_NavigationStarting.clear();
   m_ContentLoading.clear();

@@ -174,7 +174,9 @@ class WebView final : public Object<ICoreWebView2_11> {
   // for the page to answer goes on.
   void answer();
   // Runs `step` once the hung page answers (later, through the loop), unless the view goes first.
-  void when_answering(std::function<void()> step) { m_waiting.push_back(std::move(step)); }
+  void when_answering(std::function<void()> step) {
+    m_waiting_for_answer.push_back(std::move(step));
+  }
 
   // A page of its own is there to end (not about:blank, not a page whose process ended): what a
   // navigation away, or Close, does to it is reported.
@@ -218,7 +220,7 @@ class WebView final : public Object<ICoreWebView2_11> {
   bool m_fullscreen_element = false;
   std::optional<bool> m_keep_player;
   std::vector<vellmoor::win32::ComPtr<ScriptDone>> m_held;
-  std::vector<std::function<void()>> m_waiting;
+  std::vector<std::function<void()>> m_waiting_for_answer;
 };
 
 #undef STAND_IN_EVENT
