@@ -50,6 +50,8 @@ class GameSite:
         self.resets = 0
         # the status of the "play" page, for a website that sends its own error page
         self.play_status = 200
+        # (query fields) of each beacon a page sent to /beacon, in the order they came
+        self.beacons = []
         self.closing = threading.Event()
         self.lock = threading.Lock()
         self.ids = itertools.count(1)
@@ -148,6 +150,14 @@ class GameSite:
 
             def do_POST(self):
                 length = int(self.headers.get("Content-Length", 0))
+                url = urlparse(self.path)
+                if url.path == "/beacon":
+                    self.rfile.read(length)
+                    fields = {k: v[0] for k, v in parse_qs(url.query).items()}
+                    with site.lock:
+                        site.beacons.append(fields)
+                    self.send(204)
+                    return
                 outcome = json.loads(self.rfile.read(length) or b"{}")
                 with site.lock:
                     waiting = site.results.get(outcome.get("id"))

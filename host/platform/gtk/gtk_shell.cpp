@@ -28,6 +28,7 @@
 #include "platform/gtk/web_context.h"
 #include "platform/gtk/web_process_watch.h"
 #include "platform/gtk/web_view.h"
+#include "platform/gtk/window_closing.h"
 #include "platform/gtk/workarounds.h"
 #include "platform/main_thread.h"
 #include "platform/shell.h"
@@ -212,6 +213,7 @@ class GtkShell final : public Shell, public HostActions {
     if (window_kind(config.label) == WindowKind::Main) focus_again_when_tree_joins(view);
     GtkWindow* window = make_native_window(config, content, m_icon);
     wire_fullscreen(window, view, config);
+    close_through_page(window, view);
     gtk_application_add_window(m_app, window);
     m_windows[config.label] = NativeWindow{window, view};
     g_signal_connect_data(

@@ -50,11 +50,13 @@
 #include "platform/win32/web_messages.h"
 #include "platform/win32/web_view.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/window_closing.h"
 #include "windows/run_exit.h"
 #include "windows/view_visibility.h"
 #include "windows/view_retry.h"
 #include "windows/window_activation.h"
 #include "windows/window_claim.h"
+#include "windows/window_close.h"
 #include "windows/window_registry.h"
 
 namespace vellmoor::win32 {
@@ -117,6 +119,7 @@ struct NativeWindow {
   std::unique_ptr<NativePageWatch> watch;
   std::shared_ptr<WindowFullscreen> fullscreen;  // held weakly by the view's handlers
   bool view_shown = true;                        // what the view's IsVisible was last set to
+  WindowClose closing;                           // the player's close lets the page end first
 
   ~NativeWindow() {
     if (background) DeleteObject(background);
@@ -516,6 +519,13 @@ class Win32Shell final : public Shell, public HostActions {
                  ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
         NativeWindow* native = find(label);
         if (!native) return args->put_Cancel(TRUE);
+        if (top_level && is_close_navigation(native->closing, args)) {
+          // Not the page's, but answers given meanwhile would still run in the blank page.
+          UINT64 id = 0;
+          if (SUCCEEDED(args->get_NavigationId(&id)))
+            native->slot->answers.navigation_started(id, "about:blank");
+          return S_OK;
+        }
         const HRESULT handled =
             on_navigation_starting(kind, args, native->navigations, open_outside,
                                    top_level ? &native->own_navigations : nullptr);
@@ -609,6 +619,15 @@ class Win32Shell final : public Shell, public HostActions {
             IID_ICoreWebView2ProcessFailedEventHandler,
             [this, label, generation](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
               NativeWindow* native = find(label, generation);
+              if (native && native->closing.closing()) {
+                // A page whose process went while it was ending leaves nothing to wait for.
+                COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
+                if (SUCCEEDED(args->get_ProcessFailedKind(&kind)) &&
+                    kind != COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE) {
+                  close_step(*native, native->closing.page_gone());
+                  return S_OK;
+                }
+              }
               if (native && native->watch) native->watch->on_process_failed(args);
               return S_OK;
             })
@@ -624,6 +643,14 @@ class Win32Shell final : public Shell, public HostActions {
               UINT64 id = 0;
               if (native && SUCCEEDED(args->get_NavigationId(&id)))
                 run_answers(label, native->slot, native->slot->answers.ended(id));
+              if (native) {
+                // The close's own navigation away is no page of the window's to watch.
+                const CloseStep step = close_navigation_ended(native->closing, args);
+                if (step != CloseStep::Nothing) {
+                  close_step(*native, step);
+                  return S_OK;
+                }
+              }
               if (native && native->watch)
                 native->watch->on_navigation_completed(args, native->navigating,
                                                        source_of(*native));
@@ -820,6 +847,10 @@ class Win32Shell final : public Shell, public HostActions {
     }
   }
 
+  void close_step(NativeWindow& native, CloseStep step) {
+    carry_out_close_step(step, native.window, native.view.get());
+  }
+
   // The exit decision: the process goes on while any window is left.
   void on_destroyed(const std::string& label) {
     WindowGone how = WindowGone::Closed;
@@ -892,7 +923,18 @@ class Win32Shell final : public Shell, public HostActions {
       case WM_COMMAND:
         if (native.watch && native.watch->on_command(LOWORD(wparam))) return 0;
         break;
+      case WM_CLOSE:
+        // The title bar, Alt+F4 and window_close: the page ends first, as a browser tab's does.
+        close_step(native, native.closing.requested(native.view.get() != nullptr));
+        return 0;
+      case kDestroyClosedWindow:
+        DestroyWindow(native.window);  // ends `native`
+        return 0;
       case WM_TIMER:
+        if (wparam == kPageEndWaitTimer) {
+          close_step(native, native.closing.wait_over());
+          return 0;
+        }
         if (native.watch && native.watch->on_timer(wparam)) return 0;
         break;
       case kAskWhereToSave:

@@ -59,6 +59,7 @@ const std::map<std::string, Handler>& handlers() {
       {"permission", command_permission},
       {"context_menu", command_context_menu},
       {"fullscreen", command_fullscreen},
+      {"keep_player", command_keep_player},
       {"process_failed", command_process_failed},
       {"responsive", command_responsive},
       {"network", command_network},

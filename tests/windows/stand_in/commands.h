@@ -35,6 +35,7 @@ void command_download(const nlohmann::json& command, Reply reply);
 void command_permission(const nlohmann::json& command, Reply reply);
 void command_context_menu(const nlohmann::json& command, Reply reply);
 void command_fullscreen(const nlohmann::json& command, Reply reply);
+void command_keep_player(const nlohmann::json& command, Reply reply);
 void command_process_failed(const nlohmann::json& command, Reply reply);
 void command_responsive(const nlohmann::json& command, Reply reply);
 void command_state(const nlohmann::json& command, Reply reply);

@@ -125,11 +125,14 @@ HRESULT Controller::usable() const {
   return m_view->usable();
 }
 
+// Closing gives the page nothing: it never hears beforeunload, pagehide or visibilitychange.
 void Controller::close_view() {
+  const bool unloaded = !m_view->has_page();
+  const nlohmann::json page = unloaded ? nlohmann::json() : nlohmann::json(m_view->source());
   if (m_window) DestroyWindow(std::exchange(m_window, nullptr));
   m_AcceleratorKeyPressed.clear();
   m_view->close();
-  report("closed", {{"view", m_view->number()}});
+  report("closed", {{"view", m_view->number()}, {"unloaded", unloaded}, {"page", page}});
 }
 
 void Controller::show_loaded(const std::string& uri) {

@@ -1,6 +1,7 @@
 #include "navigation.h"
 
 #include <memory>
+#include <optional>
 
 #include "address.h"
 #include "bridge_line.h"
@@ -50,7 +51,13 @@ void complete(WebView& view, Navigation& navigation, bool success,
                                   {"http_status", http_status}});
 }
 
+// The new document takes the page's place: the page it replaces is unloaded now, and gets what a
+// page gets on its way out.
 void change_source(WebView& view, const std::string& uri) {
+  if (view.has_page())
+    report("unloaded", {{"view", view.number()},
+                        {"uri", view.source()},
+                        {"events", {"pagehide", "visibilitychange", "unload"}}});
   view.commit_source(uri);
   auto args = ComPtr<SourceChangedArgs>::adopt(new SourceChangedArgs(true));
   view.m_SourceChanged.raise(static_cast<ICoreWebView2*>(&view), args.get());
@@ -161,6 +168,32 @@ void request_document(int number, NavigationPtr navigation) {
                 });
 }
 
+// Before a navigation goes on, the page it would replace gets beforeunload. A page that asks to
+// keep the player gets the engine's own question, whose answer the test set: "stay" ends the
+// navigation cancelled and keeps the page. A hung page runs nothing: a navigation to about:blank,
+// which the page's own process commits, waits until it answers or its process ends.
+void leave_page(int number, NavigationPtr navigation) {
+  WebView* view = current(number, navigation);
+  if (!view) return;
+  if (!view->has_page()) return request_document(number, navigation);
+  if (view->hung() && navigation->uri == "about:blank") {
+    report("page_waited_for", {{"view", number}, {"uri", navigation->uri}});
+    view->when_answering([number, navigation] { leave_page(number, navigation); });
+    return;
+  }
+  const std::optional<bool> keep = view->keeps_player();
+  report("before_unload",
+         {{"view", number},
+          {"uri", view->source()},
+          {"asked", keep.has_value()},
+          {"answer", keep ? nlohmann::json(*keep ? "stay" : "leave") : nlohmann::json()}});
+  if (keep && *keep) {
+    complete(*view, *navigation, false, COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED, 0);
+    return;
+  }
+  post([number, navigation] { request_document(number, navigation); });
+}
+
 }  // namespace
 
 UINT64 next_navigation_id() {
@@ -207,7 +240,7 @@ void start_navigation(int number, std::string uri, bool user, bool frame,
     if (NavigationPtr earlier = view->navigation(); earlier && !earlier->done)
       complete(*view, *earlier, false, COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED, 0);
     view->set_navigation(navigation);
-    post([number, navigation] { request_document(number, navigation); });
+    post([number, navigation] { leave_page(number, navigation); });
   });
 }
 

@@ -1,5 +1,6 @@
 // Navigations as the runtime carries them out, each step raised later through the loop thread:
-// NavigationStarting (a cancelled one ends there), the document's request through the filters
+// NavigationStarting (a cancelled one ends there), the page's beforeunload (with the engine's
+// question, when the page asks to keep the player), the document's request through the filters
 // (or the test's network outcome for an address no filter matches), SourceChanged,
 // ContentLoading, the document with the scripts added so far, its sub-resources through the
 // filters, and NavigationCompleted once every one is answered.

@@ -1,6 +1,6 @@
 // The commands in which the page does something: posts a message, asks for a new window, a
-// download, a permission or its context menu, navigates itself or a frame, loads something, or
-// puts an element into fullscreen or out of it.
+// download, a permission or its context menu, navigates itself or a frame, loads something, puts
+// an element into fullscreen or out of it, or asks to keep the player when it is to go.
 #include <windows.h>
 // windows.h first: wincrypt.h needs its types.
 #include <wincrypt.h>
@@ -187,6 +187,22 @@ void command_fullscreen(const nlohmann::json& command, Reply reply) {
   // The runtime says so only when it changes.
   if (contains != view->fullscreen_element()) view->set_fullscreen_element(contains);
   reply.done({{"contains", view->fullscreen_element()}});
+}
+
+// The page's beforeunload now sets a returnValue, or no longer does: the engine then asks the
+// player before the page goes, and the test's answer ("stay" or "leave") is the player's.
+void command_keep_player(const nlohmann::json& command, Reply reply) {
+  WebView* view = commanded_view(command, reply);
+  if (!view) return;
+  const nlohmann::json answer = command.value("answer", nlohmann::json());
+  if (answer.is_null()) {
+    view->set_keeps_player(std::nullopt);
+  } else if (answer == "stay" || answer == "leave") {
+    view->set_keeps_player(answer == "stay");
+  } else {
+    return reply.error("answer is \"stay\", \"leave\" or null, not " + answer.dump());
+  }
+  reply.done();
 }
 
 void command_context_menu(const nlohmann::json& command, Reply reply) {

@@ -234,6 +234,11 @@ void WebView::commit_source(const std::string& uri) {
   m_under_way = false;
   ++m_documents;
   for (auto& [script, done] : std::exchange(m_waiting, {})) run_script(script, done);
+  m_keep_player.reset();  // a new page asks nothing until it says so
+}
+
+bool WebView::has_page() const {
+  return !m_page_gone && m_source != "about:blank";
 }
 
 bool WebView::filtered(const std::string& uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
@@ -257,6 +262,7 @@ void WebView::answer() {
       if (done && view && view->alive()) done->Invoke(S_OK, L"null");
     });
   }
+  for (auto& step : std::exchange(m_waiting_for_answer, {})) post(std::move(step));
 }
 
 void WebView::lose_page() {
@@ -271,6 +277,8 @@ void WebView::lose_page() {
       if (done && view && view->alive()) done->Invoke(E_FAIL, nullptr);
     });
   }
+  // The page is gone: nothing waits for it to answer any more.
+  for (auto& step : std::exchange(m_waiting_for_answer, {})) post(std::move(step));
 }
 
 void WebView::close() {
@@ -288,6 +296,7 @@ void WebView::release_everything() {
   m_fullscreen_element = false;
   m_held.clear();
   m_waiting.clear();
+  m_waiting_for_answer.clear();
   m_navigation.reset();
   m_NavigationStarting.clear();
   m_ContentLoading.clear();

@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -209,8 +211,21 @@ class WebView final : public Object<ICoreWebView2_22> {
   bool hung() const { return m_hung; }
   // RENDER_PROCESS_UNRESPONSIVE: script completions wait until the page answers.
   void hang() { m_hung = true; }
-  // The hung page answers: the completions held meanwhile are given, in order.
+  // The hung page answers: the completions held meanwhile are given, in order, and what waited
+  // for the page to answer goes on.
   void answer();
+  // Runs `step` once the hung page answers (later, through the loop), unless the view goes first.
+  void when_answering(std::function<void()> step) {
+    m_waiting_for_answer.push_back(std::move(step));
+  }
+
+  // A page of its own is there to end (not about:blank, not a page whose process ended): what a
+  // navigation away, or Close, does to it is reported.
+  bool has_page() const;
+  // Whether the page asks to keep the player when it is to go (its beforeunload sets a
+  // returnValue), and the answer the test gives the engine's question: true to stay.
+  std::optional<bool> keeps_player() const { return m_keep_player; }
+  void set_keeps_player(std::optional<bool> stay) { m_keep_player = stay; }
   // RENDER_PROCESS_EXITED: scripts fail until a new page is committed, and no element of the
   // page is fullscreen any more.
   void lose_page();
@@ -243,11 +258,13 @@ class WebView final : public Object<ICoreWebView2_22> {
   std::shared_ptr<Navigation> m_navigation;
   bool m_closed = false, m_dead = false, m_hung = false, m_page_gone = false;
   bool m_fullscreen_element = false;
+  std::optional<bool> m_keep_player;
   std::vector<vellmoor::win32::ComPtr<ScriptDone>> m_held;
   // Documents committed so far; the blank page of a new view is number 0.
   int m_documents = 0;
   bool m_under_way = false;
   std::vector<std::pair<std::string, vellmoor::win32::ComPtr<ScriptDone>>> m_waiting;
+  std::vector<std::function<void()>> m_waiting_for_answer;
 };
 
 #undef STAND_IN_EVENT
