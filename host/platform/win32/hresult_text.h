@@ -4,15 +4,11 @@
 
 #include <windows.h>
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace vellmoor::win32 {
 
 std::string hresult_text(std::string_view what, HRESULT result);
-
-// The code such a text ends with; none for a text that names no code.
-std::optional<HRESULT> hresult_in(std::string_view text);
 
 }  // namespace vellmoor::win32

@@ -116,19 +116,21 @@ void make_web_view(HWND window, const WindowConfig& config, ICoreWebView2Environ
               [window, config, shared_scripts, ready](HRESULT result,
                                                       ICoreWebView2Controller* controller) {
                 if (FAILED(result) || !controller) {
-                  ready(Error{hresult_text("the web view could not be made", result)});
+                  ready(Error{hresult_text("the web view could not be made", result)},
+                        FAILED(result) ? result : E_POINTER);
                   return S_OK;
                 }
                 ComPtr<ICoreWebView2> view;
                 controller->get_CoreWebView2(view.put());
                 if (!view) {
-                  ready(Error{"the web view could not be made"});
+                  ready(Error{"the web view could not be made"}, E_POINTER);
                   return S_OK;
                 }
                 if (HRESULT applied = apply_settings(view.get(), config); FAILED(applied)) {
                   controller->Close();
                   ready(
-                      Error{hresult_text("the web view's settings could not be applied", applied)});
+                      Error{hresult_text("the web view's settings could not be applied", applied)},
+                      applied);
                   return S_OK;
                 }
                 apply_controller_options(controller, config);
@@ -139,15 +141,17 @@ void make_web_view(HWND window, const WindowConfig& config, ICoreWebView2Environ
                     view, shared_scripts, 0, [ready, owned = ComPtr(controller)](HRESULT added) {
                       if (FAILED(added)) {
                         owned->Close();
-                        ready(Error{hresult_text("the host's scripts could not be added", added)});
+                        ready(Error{hresult_text("the host's scripts could not be added", added)},
+                              added);
                       } else {
-                        ready(owned);
+                        ready(owned, S_OK);
                       }
                     });
                 return S_OK;
               })));
   const HRESULT started = create_controller(environment, window, config, made.get());
-  if (FAILED(started)) ready(Error{hresult_text("the web view could not be made", started)});
+  if (FAILED(started))
+    ready(Error{hresult_text("the web view could not be made", started)}, started);
 }
 
 void run_page_script(ICoreWebView2* view, const std::string& script,

@@ -16,7 +16,10 @@
 
 namespace vellmoor::win32 {
 
-using ControllerReady = std::function<void(Result<ComPtr<ICoreWebView2Controller>>)>;
+// The controller, or the failure's text with the engine's code (S_OK with a controller), which
+// decides whether making the view is worth trying again.
+using ControllerReady =
+    std::function<void(Result<ComPtr<ICoreWebView2Controller>>, HRESULT failure)>;
 
 // Makes the controller in `window` and calls `ready` on the loop thread once the scripts, in
 // the order given, are added to every document the view creates.

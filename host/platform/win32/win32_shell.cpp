@@ -52,8 +52,8 @@
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_closing.h"
 #include "windows/run_exit.h"
-#include "windows/view_visibility.h"
 #include "windows/view_retry.h"
+#include "windows/view_visibility.h"
 #include "windows/window_activation.h"
 #include "windows/window_claim.h"
 #include "windows/window_close.h"
@@ -355,14 +355,14 @@ class Win32Shell final : public Shell, public HostActions {
           top_level_only(bridge_script(m_context.run_key, label) + "\n" +
                          std::string(link_interception_script()))};
       make_web_view(window, native->config, environment->get(), std::move(scripts),
-                    [this, address, current](auto controller) {
+                    [this, address, current](auto controller, HRESULT failure) {
                       NativeWindow* native = current();
                       if (!native) {
                         if (controller) (*controller)->Close();
                         return;
                       }
                       if (!controller) {
-                        if (!try_web_view_again(*native, address, controller.error()))
+                        if (!try_web_view_again(*native, address, controller.error(), failure))
                           web_view_failed(*native, controller.error());
                         return;
                       }
@@ -397,8 +397,8 @@ class Win32Shell final : public Shell, public HostActions {
   // theirs) and, if still there after the wait, starts again. False when the failure is the
   // window's now.
   bool try_web_view_again(NativeWindow& native, const std::string& address,
-                          const std::string& error) {
-    const ViewFailure failure = hresult_in(error) == HRESULT_FROM_WIN32(ERROR_INVALID_STATE)
+                          const std::string& error, HRESULT code) {
+    const ViewFailure failure = code == HRESULT_FROM_WIN32(ERROR_INVALID_STATE)
                                     ? ViewFailure::InvalidState
                                     : ViewFailure::Other;
     const auto wait = view_retry_wait(++native.view_failures, failure);
