@@ -68,6 +68,16 @@ class Saves(StandInTestCase):
     def saved_file(self, result):
         return self.session.unix_path(result["result_file_path"])
 
+    def assert_saved_as_proposed(self, result, content):
+        """The download was let through, handled by the host, and written with `content` under
+        the proposed name in the Downloads folder."""
+        self.assertEqual((result["cancel"], result["handled"], result["written"]),
+                         (False, True, True), result)
+        self.assertEqual(os.path.realpath(self.saved_file(result)),
+                         os.path.realpath(os.path.join(self.downloads, NAME)))
+        with open(self.saved_file(result), "rb") as saved:
+            self.assertEqual(saved.read(), content)
+
     def test_the_dialog_saves_where_the_player_chooses(self):
         # The proposed name in the Downloads folder, as the player leaves it.
         content = b'{"level": 3, "gold": 1200}\n\x00\xff'
@@ -75,13 +85,7 @@ class Saves(StandInTestCase):
         dialog = self.dialog(self.game_window, DIALOG_TITLE)
         self.assertEqual(self.file_name_box(dialog)["text"], NAME)
         self.press(dialog, IDOK)
-        result = self.run_.runtime.result(pending)
-        self.assertEqual((result["cancel"], result["handled"], result["written"]),
-                         (False, True, True), result)
-        self.assertEqual(os.path.realpath(self.saved_file(result)),
-                         os.path.realpath(os.path.join(self.downloads, NAME)))
-        with open(self.saved_file(result), "rb") as saved:
-            self.assertEqual(saved.read(), content)
+        self.assert_saved_as_proposed(self.run_.runtime.result(pending), content)
 
         # Another name, typed by the player; a data: address this time.
         pending = self.export(b"second", uri=DATA)
@@ -107,13 +111,7 @@ class Saves(StandInTestCase):
         second = self.run_.runtime.result(self.export(b"second", uri=DATA, user=None))
         self.assertEqual((second["cancel"], second["written"]), (True, False), second)
         self.press(dialog, IDOK)
-        result = self.run_.runtime.result(pending)
-        self.assertEqual((result["cancel"], result["handled"], result["written"]),
-                         (False, True, True), result)
-        self.assertEqual(os.path.realpath(self.saved_file(result)),
-                         os.path.realpath(os.path.join(self.downloads, NAME)))
-        with open(self.saved_file(result), "rb") as saved:
-            self.assertEqual(saved.read(), content)
+        self.assert_saved_as_proposed(self.run_.runtime.result(pending), content)
 
         # A data: save with no navigation, cancelled: nothing more is written.
         pending = self.export(b"never", uri=DATA, user=None)
