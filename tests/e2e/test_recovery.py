@@ -174,15 +174,17 @@ class Recovery(HostCase):
             xtest.fake_input(self.x.x, X.KeyRelease, code)
         self.x.x.sync()
 
-    def game_closed(self):
+    def game_gone_now(self):
         """The game window is gone from the screen and from the window manager's list."""
-        def listed():
-            clients = self.x.x.screen().root.get_full_property(
-                self.x.x.intern_atom("_NET_CLIENT_LIST"), X.AnyPropertyType)
-            return [self.x._title(self.x.x.create_resource_object("window", window))
-                    for window in (clients.value if clients else [])]
-        return wait_until(lambda: "Vellmoor" not in [t for t, _ in self.x.windows()] and
-                          "Vellmoor" not in listed(), timeout=30)
+        clients = self.x.x.screen().root.get_full_property(
+            self.x.x.intern_atom("_NET_CLIENT_LIST"), X.AnyPropertyType)
+        listed = [self.x._title(self.x.x.create_resource_object("window", window))
+                  for window in (clients.value if clients else [])]
+        return "Vellmoor" not in [t for t, _ in self.x.windows()] and "Vellmoor" not in listed
+
+    def game_closed(self):
+        """The game window goes, within a deadline."""
+        return wait_until(self.game_gone_now, timeout=30)
 
     def screenshot(self, window, name):
         self.x.screenshot(self.x.geometry(window)).save(os.path.join(ARTIFACTS, name))
@@ -266,19 +268,33 @@ HOLDING_ON = {
     "a busy loop": BUSY_FOREVER,
     "an alert loop": "for (;;) alert('Stay!');",
     "a confirm loop": "for (;;) confirm('Stay?');",
-    "onbeforeunload": "window.onbeforeunload = (event) => { event.preventDefault();"
-                      " return 'Stay?'; }; return true;",
 }
+# A page that asks to keep the player gets the engine's own question, as in a browser tab; the
+# player's answer decides, and leaving closes the window.
+ASKS_TO_STAY = ("window.onbeforeunload = (event) => { event.preventDefault();"
+                " return 'Stay?'; }; return true;")
 
 
 class ClosingTheGame(Recovery):
     def test_a_page_that_holds_on_never_stops_the_player_closing_its_window(self):
-        for name, script in HOLDING_ON.items():
+        for name, script in {**HOLDING_ON, "onbeforeunload": ASKS_TO_STAY}.items():
             with self.subTest(name):
                 game, _ = self.open_game()
                 self.wm.click(game)
+                if script is ASKS_TO_STAY:
+                    # The engine asks only of a page the player has used, as a browser does.
+                    used = "return navigator.userActivation.hasBeenActive;"
+                    self.assertTrue(wait_until(
+                        lambda: self.site.run("game", used) or self.wm.click(game),
+                        timeout=30, step=0.5), "the player's click never reached the page")
                 self.start("game", script)
                 self.x.request_close(game)
+                if script is ASKS_TO_STAY:
+                    # The window stays while the engine asks; the player's Enter leaves.
+                    self.wait_stderr("window `game`: its page asks the player whether to leave it")
+                    self.assertFalse(self.game_gone_now())
+                    self.focus(game)
+                    self.press("Return")
                 self.assertTrue(self.game_closed())
                 self.assertIsNone(self.launcher.process.poll())
                 self.assertTrue(self.answers("main"))

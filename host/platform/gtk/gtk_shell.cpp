@@ -213,7 +213,7 @@ class GtkShell final : public Shell, public HostActions {
     if (window_kind(config.label) == WindowKind::Main) focus_again_when_tree_joins(view);
     GtkWindow* window = make_native_window(config, content, m_icon);
     wire_fullscreen(window, view, config);
-    close_through_page(window, view);
+    close_through_page(window, view, config.label);
     gtk_application_add_window(m_app, window);
     m_windows[config.label] = NativeWindow{window, view};
     g_signal_connect_data(

@@ -1,5 +1,8 @@
 #include "platform/gtk/window_closing.h"
 
+#include <cstdio>
+#include <utility>
+
 #include "windows/window_close.h"
 
 namespace vellmoor::gtk {
@@ -11,6 +14,7 @@ constexpr const char* kData = "vellmoor-closing";
 struct Closing {
   GtkWindow* window;
   WebKitWebView* view;
+  std::string label;
   WindowClose machine;
   guint wait = 0;  // the source of the wait, while it runs
 
@@ -71,9 +75,15 @@ void on_close(WebKitWebView*, gpointer window) {
 // the player who reads it.
 gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer window) {
   Closing* closing = closing_of(window);
-  if (closing &&
-      webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM)
-    carry_out(*closing, closing->machine.page_asks());
+  if (!closing ||
+      webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM)
+    return FALSE;
+  const CloseStep step = closing->machine.page_asks();
+  // Said, so that a player's report tells why a closed window stayed.
+  if (step == CloseStep::StopWaiting)
+    std::fprintf(stderr, "window `%s`: its page asks the player whether to leave it\n",
+                 closing->label.c_str());
+  carry_out(*closing, step);
   return FALSE;  // the engine shows its question
 }
 
@@ -84,8 +94,8 @@ void on_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gp
 
 }  // namespace
 
-void close_through_page(GtkWindow* window, WebKitWebView* view) {
-  auto* closing = new Closing{window, view, WindowClose{}};
+void close_through_page(GtkWindow* window, WebKitWebView* view, std::string label) {
+  auto* closing = new Closing{window, view, std::move(label), WindowClose{}};
   g_object_set_data_full(G_OBJECT(window), kData, closing,
                          [](gpointer data) { delete static_cast<Closing*>(data); });
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), closing);

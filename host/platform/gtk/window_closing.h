@@ -9,9 +9,12 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <string>
+
 namespace vellmoor::gtk {
 
-// Takes over the window's close requests for its page in `view`.
-void close_through_page(GtkWindow* window, WebKitWebView* view);
+// Takes over the window's close requests for its page in `view`; `label` names the window in what
+// is said on stderr.
+void close_through_page(GtkWindow* window, WebKitWebView* view, std::string label);
 
 }  // namespace vellmoor::gtk
