@@ -8,6 +8,7 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import unittest
 
 from stand_in_runtime import StandInRuntime
@@ -142,12 +143,18 @@ class LauncherRun:
         return self._output[0], self._output[1]
 
     def stop(self):
-        """Ends the process if it is still running (by its id) and the line to it."""
+        """Ends the process if it is still running (by its id) and the line to it. A launcher
+        that ended by itself while its test did not wait for it has its status and stderr
+        written out, so that a test failing because of it says why."""
+        ended_unawaited = self._output is None and self.process.poll() is not None
         if self.process.poll() is None:
             self.process.kill()
         if self._output is None:
             out, err = self.process.communicate(timeout=DEADLINE)
             self._output = (self.process.returncode, err, out)
+            if ended_unawaited:
+                sys.stderr.write(f"the launcher ended by itself with status "
+                                 f"{self.process.returncode}; its stderr:\n{err}\n")
         self.runtime.close()
 
 
